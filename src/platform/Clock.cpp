@@ -1,0 +1,35 @@
+#include "platform/Clock.h"
+
+#include <chrono>
+#include <cmath>
+
+namespace vt {
+
+std::int64_t TSteadyClock::Counter() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+std::uint32_t TSteadyClock::TickCount() { return static_cast<std::uint32_t>(Counter() / 1'000'000); }
+
+std::uint32_t TVirtualClock::TickCount() {
+  if (frequency_ <= 0) return static_cast<std::uint32_t>(now_);
+  // Exact integer milliseconds; __int128 avoids overflow for large counts.
+  const __int128 ms = static_cast<__int128>(now_) * 1000 / frequency_;
+  return static_cast<std::uint32_t>(static_cast<std::uint64_t>(ms));
+}
+
+void TVirtualClock::AdvanceSeconds(double seconds) {
+  now_ += static_cast<std::int64_t>(std::llround(seconds * static_cast<double>(frequency_)));
+}
+
+namespace {
+TSteadyClock g_steady;
+TClock* g_clock = &g_steady;
+}  // namespace
+
+TClock& SystemClock() { return *g_clock; }
+void SetSystemClock(TClock* clock) { g_clock = clock ? clock : &g_steady; }
+
+}  // namespace vt
