@@ -1,0 +1,47 @@
+// The contract every scene of the show fulfils. A part counts its own
+// process steps in Counter, draws into its own 80 by 50 Image and names the
+// converter (0..4) that shows it. The sequencer calls the four virtual
+// operations; overrides of Restart and Process call the base versions so
+// that Counter counts the part's steps.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "graphics/BitmapEx.h"
+
+namespace vt {
+
+class TDemoPart {
+ public:
+  // Creates Image: 80 by 50 pixels, 32 bits per pixel.
+  TDemoPart();
+  virtual ~TDemoPart();
+  TDemoPart(const TDemoPart&) = delete;
+  TDemoPart& operator=(const TDemoPart&) = delete;
+
+  // Length of the part in process steps.
+  virtual std::int32_t Duration() = 0;
+  // Counter := 0.
+  virtual void Restart();
+  // Counter := Counter + 1.
+  virtual void Process();
+  // Draws the current state into Image. Nothing by default.
+  virtual void Render();
+
+  // The class name shown on contact sheets ("TDemoPartMatrix").
+  virtual const char* ClassName() const = 0;
+
+  std::int32_t Counter() const { return Counter_; }
+  TBitmapEx& Image() { return *Image_; }
+  const TBitmapEx& Image() const { return *Image_; }
+  std::int32_t MapperIndex() const { return MapperIndex_; }
+  void SetMapperIndex(std::int32_t index) { MapperIndex_ = index; }
+
+ protected:
+  std::int32_t Counter_ = 0;
+  std::int32_t MapperIndex_ = 0;
+  std::unique_ptr<TBitmapEx> Image_;
+};
+
+}  // namespace vt
