@@ -1,0 +1,19 @@
+// Font set-up shared by the scenes: cell size, picture, first code 32, the
+// font's metric table and spacing 0, in the order the scenes always use.
+#pragma once
+
+#include "graphics/BitmapEx.h"
+#include "graphics/BitmapFont.h"
+
+namespace vt {
+
+inline void SetUpFont(TBitmapFont& font, TBitmapEx& image, const TFontSpec& spec) {
+  font.SetCellWidth(spec.CellWidth);
+  font.SetCellHeight(spec.CellHeight);
+  font.SetImage(&image);
+  font.SetFirstChar(32);
+  font.SetMetrics(*spec.Metrics, kFontGlyphCount);
+  font.SetSpacing(0);
+}
+
+}  // namespace vt
