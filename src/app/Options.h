@@ -1,0 +1,51 @@
+// The program's command line. With no arguments the show plays exactly as
+// it always has; every option is an addition. Parsing is a pure function
+// of the arguments so it is tested without starting anything.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace vt {
+
+// How the terminal shows colours: chosen from the environment (COLORTERM),
+// or forced to the 16 standard colours or to 24-bit colour.
+enum class TColorChoice { ccAuto, cc16, ccTrueColor };
+
+struct TOptions {
+  bool Help = false;
+  bool Version = false;
+  std::string RecordFile;     // --record: asciicast v2 output, no terminal
+  std::string ScreenshotDir;  // --screenshots: PNG pictures of the cells
+  std::int32_t Every = 60;    // --every: process steps between pictures
+  std::optional<std::int64_t> Steps;   // --steps: stop after this many process steps
+  std::optional<std::uint32_t> Seed;   // --seed: instead of the clock
+  std::optional<std::string> Title;    // --title: the title text setting
+  std::optional<std::int32_t> MaxFps;  // --max-fps: loop passes per second at most
+  TColorChoice Colors = TColorChoice::ccAuto;
+  bool NoSound = false;
+
+  // Recordings and pictures run on a virtual clock without a terminal.
+  bool Offline() const { return !RecordFile.empty() || !ScreenshotDir.empty(); }
+};
+
+struct TParseResult {
+  TOptions Options;
+  std::string Error;  // one line, empty when the command line is valid
+  bool Ok() const { return Error.empty(); }
+};
+
+// args: the arguments after the program name. Accepts "--name value" and
+// "--name=value".
+TParseResult ParseCommandLine(std::span<const std::string_view> args);
+
+// The text --help prints.
+std::string UsageText();
+
+// The text --version prints ("vorthalune 0.1.0").
+std::string VersionText();
+
+}  // namespace vt

@@ -1,0 +1,96 @@
+// asciicast v2 output. Timestamps come from integer microseconds so the
+// text does not depend on floating-point formatting.
+#include "console/recording/AsciicastWriter.h"
+
+#include <cinttypes>
+
+#include "base/Exception.h"
+
+namespace vt {
+
+namespace {
+// Console numbering (bit 0 blue, bit 2 red) to ANSI numbering (bit 0 red).
+int AnsiToConsole(int ansi) { return ((ansi & 1) << 2) | (ansi & 2) | ((ansi & 4) >> 2) | (ansi & 8); }
+
+void AppendJsonString(std::string& out, std::span<const char> bytes) {
+  static const char kHex[] = "0123456789abcdef";
+  out += '"';
+  for (const char ch : bytes) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += ch;
+    } else if (c < 0x20 || c == 0x7F) {
+      out += "\\u00";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += ch;  // UTF-8 passes through unchanged
+    }
+  }
+  out += '"';
+}
+
+std::string JsonText(const std::string& s) { return TAsciicastWriter::JsonString({s.data(), s.size()}); }
+}  // namespace
+
+std::string TAsciicastWriter::JsonString(std::span<const char> bytes) {
+  std::string out;
+  AppendJsonString(out, bytes);
+  return out;
+}
+
+std::string TAsciicastWriter::HexColor(TColor color) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02x%02x%02x", static_cast<unsigned>(color & 0xFF),
+                static_cast<unsigned>((color >> 8) & 0xFF), static_cast<unsigned>((color >> 16) & 0xFF));
+  return text;
+}
+
+TAsciicastWriter::TAsciicastWriter(const std::string& path, const TAsciicastHeader& header) : Path_(path) {
+  File_ = std::fopen(path.c_str(), "wb");
+  if (!File_) throw Exception("Could not write recording " + path);
+  std::string line = "{\"version\": 2, \"width\": " + std::to_string(header.Width) +
+                     ", \"height\": " + std::to_string(header.Height);
+  if (!header.Title.empty()) line += ", \"title\": " + JsonText(header.Title);
+  if (!header.Env.empty()) {
+    line += ", \"env\": {";
+    for (std::size_t i = 0; i < header.Env.size(); ++i) {
+      if (i) line += ", ";
+      line += JsonText(header.Env[i].first) + ": " + JsonText(header.Env[i].second);
+    }
+    line += "}";
+  }
+  line += ", \"theme\": {\"fg\": \"" + HexColor(header.Foreground) + "\", \"bg\": \"" +
+          HexColor(header.Background) + "\", \"palette\": \"";
+  for (int ansi = 0; ansi < 16; ++ansi) {
+    if (ansi) line += ':';
+    line += HexColor(header.Palette[AnsiToConsole(ansi)]);
+  }
+  line += "\"}}\n";
+  if (std::fwrite(line.data(), 1, line.size(), File_) != line.size()) Failed_ = true;
+}
+
+TAsciicastWriter::~TAsciicastWriter() {
+  if (File_) std::fclose(File_);
+}
+
+void TAsciicastWriter::Output(std::int64_t microseconds, std::span<const char> bytes) {
+  if (!File_ || bytes.empty()) return;
+  char stamp[32];
+  std::snprintf(stamp, sizeof stamp, "[%" PRId64 ".%06" PRId64 ", \"o\", ", microseconds / 1000000,
+                microseconds % 1000000);
+  Line_.assign(stamp);
+  AppendJsonString(Line_, bytes);
+  Line_ += "]\n";
+  if (std::fwrite(Line_.data(), 1, Line_.size(), File_) != Line_.size()) Failed_ = true;
+}
+
+void TAsciicastWriter::Close() {
+  if (!File_) return;
+  const bool closed = std::fclose(File_) == 0;
+  File_ = nullptr;
+  if (!closed || Failed_) throw Exception("Could not write recording " + Path_);
+}
+
+}  // namespace vt

@@ -1,0 +1,54 @@
+// Cell painting: one glyph row at a time, clipped to the picture once per cell.
+#include "console/recording/CellPainter.h"
+
+#include <algorithm>
+
+namespace vt {
+
+const TConsolePalette& StandardConsolePalette() {
+  static const TConsolePalette palette = {clBlack, clNavy, clGreen, clTeal,   clMaroon, clPurple,
+                                          clOlive, clSilver, clGray, clBlue,  clLime,   clAqua,
+                                          clRed,   clFuchsia, clYellow, clWhite};
+  return palette;
+}
+
+void TCellPainter::Paint(std::span<const std::uint8_t> cells, int cols, int rows, TRgbImage& image, int x0,
+                         int y0) const {
+  const int cw = CellWidth();
+  const int ch = CellHeight();
+  const std::size_t needed = static_cast<std::size_t>(cols) * rows * 4;
+  if (cols <= 0 || rows <= 0 || cells.size() < needed) return;
+  for (int cy = 0; cy < rows; ++cy) {
+    for (int cx = 0; cx < cols; ++cx) {
+      const std::uint8_t* cell = cells.data() + (static_cast<std::size_t>(cy) * cols + cx) * 4;
+      const std::uint8_t code = cell[0];
+      const std::uint8_t attr = cell[2];
+      const TColor fore = Palette_[attr & 0x0F];
+      const TColor back = Palette_[(attr >> 4) & 0x0F];
+      const int glyph = code == 0 ? ' ' : std::min<int>(code, Font_.GlyphCount() - 1);
+      const auto bits = Font_.Glyph(glyph);
+      const int px = x0 + cx * cw;
+      const int py = y0 + cy * ch;
+      const int left = std::max(0, -px);
+      const int right = std::min(cw, image.Width - px);
+      if (left >= right) continue;
+      for (int gy = std::max(0, -py); gy < ch && py + gy < image.Height; ++gy) {
+        std::uint8_t* out = image.Row(py + gy) + static_cast<std::size_t>(px + left) * 3;
+        for (int gx = left; gx < right; ++gx) {
+          const TColor c = (bits[gy] & (0x80 >> gx)) ? fore : back;
+          *out++ = static_cast<std::uint8_t>(c & 0xFF);
+          *out++ = static_cast<std::uint8_t>((c >> 8) & 0xFF);
+          *out++ = static_cast<std::uint8_t>((c >> 16) & 0xFF);
+        }
+      }
+    }
+  }
+}
+
+TRgbImage TCellPainter::Paint(std::span<const std::uint8_t> cells, int cols, int rows) const {
+  TRgbImage image(std::max(cols, 0) * CellWidth(), std::max(rows, 0) * CellHeight());
+  Paint(cells, cols, rows, image);
+  return image;
+}
+
+}  // namespace vt

@@ -1,0 +1,58 @@
+// asciicast v2 output: the exact header with the theme in ANSI order, and
+// events whose text is escaped JSON.
+#include "console/recording/AsciicastWriter.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "base/Exception.h"
+
+namespace vt {
+namespace {
+
+std::string ReadAll(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(AsciicastWriter, WritesHeaderAndEvents) {
+  const auto path = std::filesystem::temp_directory_path() / ("vt-cast-" + std::to_string(getpid()) + ".cast");
+  TAsciicastHeader header;
+  header.Title = "Vor\"thalune";
+  header.Env = {{"TERM", "xterm-256color"}};
+  {
+    TAsciicastWriter writer(path.string(), header);
+    const std::string frame = "\x1b[2J\"a\\b\"\n\x7f\xe2\x96\x88";
+    writer.Output(0, frame);
+    writer.Output(16'666, std::string_view(""));  // nothing to write
+    writer.Output(61'000'001, std::string_view("x"));
+    writer.Close();
+  }
+  const std::string expected =
+      "{\"version\": 2, \"width\": 80, \"height\": 50, \"title\": \"Vor\\\"thalune\", "
+      "\"env\": {\"TERM\": \"xterm-256color\"}, \"theme\": {\"fg\": \"#c0c0c0\", \"bg\": \"#000000\", "
+      "\"palette\": \"#000000:#800000:#008000:#808000:#000080:#800080:#008080:#c0c0c0:"
+      "#808080:#ff0000:#00ff00:#ffff00:#0000ff:#ff00ff:#00ffff:#ffffff\"}}\n"
+      "[0.000000, \"o\", \"\\u001b[2J\\\"a\\\\b\\\"\\u000a\\u007f\xe2\x96\x88\"]\n"
+      "[61.000001, \"o\", \"x\"]\n";
+  EXPECT_EQ(ReadAll(path), expected);
+  std::filesystem::remove(path);
+}
+
+TEST(AsciicastWriter, ReportsAFileItCannotWrite) {
+  EXPECT_THROW(TAsciicastWriter("/nonexistent/dir/a.cast", TAsciicastHeader{}), Exception);
+  if (std::filesystem::exists("/dev/full")) {
+    TAsciicastWriter writer("/dev/full", TAsciicastHeader{});
+    writer.Output(0, std::string(100000, 'x'));
+    EXPECT_THROW(writer.Close(), Exception);
+  }
+}
+
+}  // namespace
+}  // namespace vt

@@ -1,0 +1,106 @@
+// The console font, the cell painter and PNG output: glyph bits and
+// palette colours land on the right pixels, and a written PNG reads back.
+#include "console/recording/CellPainter.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <array>
+#include <filesystem>
+
+#include "base/Exception.h"
+
+namespace vt {
+namespace {
+
+std::array<std::uint8_t, 3> Pixel(const TRgbImage& image, int x, int y) {
+  const std::uint8_t* p = image.Row(y) + x * 3;
+  return {p[0], p[1], p[2]};
+}
+std::array<std::uint8_t, 3> Rgb(TColor c) {
+  return {static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(c >> 8), static_cast<std::uint8_t>(c >> 16)};
+}
+
+TEST(PsfFont, LoadsTheConsoleFontAndRejectsOtherBytes) {
+  const TPsfFont font = TPsfFont::LoadFromFile(TPsfFont::kDefaultPath);
+  EXPECT_EQ(font.Height(), 16);
+  EXPECT_EQ(font.GlyphCount(), 256);
+  // Full block (0xDB) is solid; space is empty.
+  for (std::uint8_t row : font.Glyph(0xDB)) EXPECT_EQ(row, 0xFF);
+  for (std::uint8_t row : font.Glyph(' ')) EXPECT_EQ(row, 0x00);
+
+  const std::uint8_t notPsf[] = {0x1f, 0x8b, 0, 16};
+  EXPECT_THROW(TPsfFont::FromBytes(notPsf, "x"), Exception);
+  std::vector<std::uint8_t> truncated = {0x36, 0x04, 0, 16};
+  truncated.resize(4 + 255 * 16);  // one glyph short
+  EXPECT_THROW(TPsfFont::FromBytes(truncated, "x"), Exception);
+  EXPECT_THROW(TPsfFont::LoadFromFile("/nonexistent/font.psf.gz"), Exception);
+}
+
+// A 2-row font with a known pattern: row 0 = 0x80 (leftmost pixel), row 1 =
+// 0x01; space is blank and glyph 0 solid (it must never be drawn).
+TPsfFont TinyFont() {
+  std::vector<std::uint8_t> bytes = {0x36, 0x04, 0, 2};
+  for (int g = 0; g < 256; ++g) {
+    bytes.push_back(g == 0 ? 0xFF : g == ' ' ? 0x00 : 0x80);
+    bytes.push_back(g == 0 ? 0xFF : g == ' ' ? 0x00 : 0x01);
+  }
+  return TPsfFont::FromBytes(bytes, "tiny");
+}
+
+TEST(CellPainter, DrawsGlyphBitsInTheAttributeColours) {
+  const TPsfFont font = TinyFont();
+  const TCellPainter painter(font);
+  // Two cells: 'A' white on navy (0x1F), then character 0 yellow on maroon (0x4E).
+  const std::uint8_t cells[] = {'A', 0, 0x1F, 0, 0, 0, 0x4E, 0};
+  const TRgbImage image = painter.Paint(cells, 2, 1);
+  ASSERT_EQ(image.Width, 16);
+  ASSERT_EQ(image.Height, 2);
+  EXPECT_EQ(Pixel(image, 0, 0), Rgb(clWhite));
+  EXPECT_EQ(Pixel(image, 1, 0), Rgb(clNavy));
+  EXPECT_EQ(Pixel(image, 7, 1), Rgb(clWhite));
+  EXPECT_EQ(Pixel(image, 6, 1), Rgb(clNavy));
+  for (int x = 8; x < 16; ++x) {
+    EXPECT_EQ(Pixel(image, x, 0), Rgb(clMaroon)) << x;  // character 0 shows as a space
+  }
+}
+
+TEST(CellPainter, ClipsAtThePictureEdges) {
+  const TPsfFont font = TinyFont();
+  const TCellPainter painter(font);
+  const std::uint8_t cells[] = {'A', 0, 0x0F, 0, 'B', 0, 0x0F, 0};
+  TRgbImage image(10, 3);
+  painter.Paint(cells, 2, 1, image, -7, 2);  // first cell mostly off the left, both cut at the bottom
+  EXPECT_EQ(Pixel(image, 0, 2), Rgb(clBlack));  // column 7 of row 0 is clear
+  EXPECT_EQ(Pixel(image, 1, 2), Rgb(clWhite));  // 'B' starts at x = 1
+  EXPECT_EQ(Pixel(image, 0, 0), Rgb(clBlack));  // untouched rows stay as they were
+}
+
+TEST(CellPainter, WritesAPngThatReadsBack) {
+  const TPsfFont font = TPsfFont::LoadFromFile(TPsfFont::kDefaultPath);
+  const TCellPainter painter(font);
+  std::vector<std::uint8_t> cells;
+  for (int i = 0; i < 256; ++i) {
+    cells.insert(cells.end(), {static_cast<std::uint8_t>(i), 0, static_cast<std::uint8_t>(i), 0});
+  }
+  const TRgbImage image = painter.Paint(cells, 32, 8);
+  const auto path = std::filesystem::temp_directory_path() / ("vt-painter-" + std::to_string(getpid()) + ".png");
+  WritePng(path.string(), image);
+
+  png_image read{};
+  read.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_file(&read, path.c_str()));
+  read.format = PNG_FORMAT_RGB;
+  std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(read));
+  ASSERT_TRUE(png_image_finish_read(&read, nullptr, pixels.data(), 0, nullptr));
+  std::filesystem::remove(path);
+  EXPECT_EQ(static_cast<int>(read.width), 256);
+  EXPECT_EQ(static_cast<int>(read.height), 128);
+  EXPECT_EQ(pixels, image.Pixels);
+
+  EXPECT_THROW(WritePng("/nonexistent/dir/x.png", image), Exception);
+}
+
+}  // namespace
+}  // namespace vt

@@ -1,0 +1,81 @@
+// The command line: every option's accepted forms and the one-line errors.
+#include "app/Options.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace vt {
+namespace {
+
+TParseResult Parse(std::vector<std::string_view> args) { return ParseCommandLine(args); }
+
+TEST(Options, NoArgumentsMeansThePlainShow) {
+  const TParseResult r = Parse({});
+  ASSERT_TRUE(r.Ok());
+  const TOptions& o = r.Options;
+  EXPECT_FALSE(o.Help || o.Version || o.NoSound || o.Offline());
+  EXPECT_FALSE(o.Steps || o.Seed || o.Title || o.MaxFps);
+  EXPECT_EQ(o.Colors, TColorChoice::ccAuto);
+}
+
+TEST(Options, AcceptsEveryOptionInBothForms) {
+  const TParseResult r = Parse({"--record", "a.cast", "--steps=120", "--screenshots", "shots", "--every", "30",
+                                "--seed=4294967295", "--title", "", "--max-fps", "30", "--colors=16",
+                                "--no-sound", "--help", "--version"});
+  ASSERT_TRUE(r.Ok()) << r.Error;
+  const TOptions& o = r.Options;
+  EXPECT_EQ(o.RecordFile, "a.cast");
+  EXPECT_EQ(o.ScreenshotDir, "shots");
+  EXPECT_EQ(o.Every, 30);
+  EXPECT_EQ(o.Steps, 120);
+  EXPECT_EQ(o.Seed, 4294967295u);
+  EXPECT_EQ(o.Title, "");  // an empty title is a title
+  EXPECT_EQ(o.MaxFps, 30);
+  EXPECT_EQ(o.Colors, TColorChoice::cc16);
+  EXPECT_TRUE(o.NoSound && o.Help && o.Version && o.Offline());
+  EXPECT_EQ(Parse({"--colors", "truecolor"}).Options.Colors, TColorChoice::ccTrueColor);
+  EXPECT_EQ(Parse({"--colors", "16", "--colors", "auto"}).Options.Colors, TColorChoice::ccAuto);
+  EXPECT_TRUE(Parse({"--screenshots", "d"}).Options.Offline());
+  EXPECT_EQ(Parse({"--title=a=b"}).Options.Title, "a=b");  // only the first '=' splits
+}
+
+TEST(Options, RejectsBadCommandLinesWithOneLine) {
+  struct Case {
+    std::vector<std::string_view> args;
+    const char* error;
+  };
+  const Case cases[] = {
+      {{"--frobnicate"}, "unknown option '--frobnicate' (try --help)"},
+      {{"--frob=1"}, "unknown option '--frob' (try --help)"},
+      {{"-x"}, "unknown option '-x' (try --help)"},
+      {{"show"}, "unexpected argument 'show' (try --help)"},
+      {{"--steps"}, "option --steps needs a value"},
+      {{"--steps", "0"}, "invalid value '0' for --steps (expected a whole number of steps, at least 1)"},
+      {{"--steps", "12x"}, "invalid value '12x' for --steps (expected a whole number of steps, at least 1)"},
+      {{"--steps", "-3"}, "invalid value '-3' for --steps (expected a whole number of steps, at least 1)"},
+      {{"--seed", "4294967296"}, "invalid value '4294967296' for --seed (expected a number from 0 to 4294967295)"},
+      {{"--max-fps", "0"}, "invalid value '0' for --max-fps (expected 1 to 100000)"},
+      {{"--colors", "256"}, "invalid value '256' for --colors (expected auto, 16 or truecolor)"},
+      {{"--record", ""}, "invalid value '' for --record (expected a file name)"},
+      {{"--help=yes"}, "option --help takes no value"},
+      {{"--every", "5"}, "--every needs --screenshots"},
+  };
+  for (const Case& c : cases) {
+    const TParseResult r = Parse(c.args);
+    EXPECT_EQ(r.Error, c.error) << c.args[0];
+    EXPECT_EQ(r.Error.find('\n'), std::string::npos);
+  }
+}
+
+TEST(Options, HelpNamesEveryOption) {
+  const std::string usage = UsageText();
+  for (const char* name : {"--help", "--version", "--record", "--steps", "--screenshots", "--every", "--colors",
+                           "--seed", "--title", "--max-fps", "--no-sound", "VORTHALUNE_ARCHIVE_PASSWORD"}) {
+    EXPECT_NE(usage.find(name), std::string::npos) << name;
+  }
+  EXPECT_EQ(VersionText().rfind("vorthalune ", 0), 0u);
+}
+
+}  // namespace
+}  // namespace vt
