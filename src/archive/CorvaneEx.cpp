@@ -1,0 +1,150 @@
+// Loading the codec library by name and resolving its exports.
+#include "archive/CorvaneEx.h"
+
+#include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <strings.h>
+
+#include <utility>
+
+namespace vt {
+
+namespace {
+
+std::string& NameVariable() {
+  static std::string name = "CorvaneEx.dll";
+  return name;
+}
+
+std::optional<TCodecLibrary>& Loaded() {
+  static std::optional<TCodecLibrary> library;
+  return library;
+}
+
+bool FileExists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
+  return text.size() >= suffix.size() &&
+         ::strncasecmp(text.data() + text.size() - suffix.size(), suffix.data(), suffix.size()) == 0;
+}
+
+template <typename T>
+void Bind(void* handle, const char* name, T& slot) {
+  slot = reinterpret_cast<T>(::dlsym(handle, name));
+}
+
+}  // namespace
+
+std::optional<TCodecLibrary> TCodecLibrary::Load(const std::string& path) {
+  void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!handle) return std::nullopt;
+  TCodecLibrary library;
+  library.Handle_ = handle;
+  library.Resolve();
+  return library;
+}
+
+void TCodecLibrary::Resolve() {
+  Bind(Handle_, "CorvaneExVersion", CorvaneExVersion);
+  Bind(Handle_, "CorvaneExCaps", CorvaneExCaps);
+  Bind(Handle_, "CompressData", CompressData);
+  Bind(Handle_, "DecompressData", DecompressData);
+  Bind(Handle_, "HashSize", HashSize);
+  Bind(Handle_, "HashCode", HashCode);
+  Bind(Handle_, "CipherKeySize", CipherKeySize);
+  Bind(Handle_, "CipherEncode", CipherEncode);
+  Bind(Handle_, "CipherDecode", CipherDecode);
+  Bind(Handle_, "corvaneFormatConv", corvaneFormatConv);
+  Bind(Handle_, "corvaneLineConv", corvaneLineConv);
+  Bind(Handle_, "corvaneLineInsertAlpha", corvaneLineInsertAlpha);
+  Bind(Handle_, "corvaneLineOpaqueColor", corvaneLineOpaqueColor);
+  Bind(Handle_, "corvaneLineFindAlpha", corvaneLineFindAlpha);
+  Bind(Handle_, "corvaneLineFindAlphaG", corvaneLineFindAlphaG);
+}
+
+TCodecLibrary::TCodecLibrary(TCodecLibrary&& other) noexcept { *this = std::move(other); }
+
+TCodecLibrary& TCodecLibrary::operator=(TCodecLibrary&& other) noexcept {
+  if (this != &other) {
+    if (Handle_) ::dlclose(Handle_);
+    Handle_ = std::exchange(other.Handle_, nullptr);
+    CorvaneExVersion = std::exchange(other.CorvaneExVersion, nullptr);
+    CorvaneExCaps = std::exchange(other.CorvaneExCaps, nullptr);
+    CompressData = std::exchange(other.CompressData, nullptr);
+    DecompressData = std::exchange(other.DecompressData, nullptr);
+    HashSize = std::exchange(other.HashSize, nullptr);
+    HashCode = std::exchange(other.HashCode, nullptr);
+    CipherKeySize = std::exchange(other.CipherKeySize, nullptr);
+    CipherEncode = std::exchange(other.CipherEncode, nullptr);
+    CipherDecode = std::exchange(other.CipherDecode, nullptr);
+    corvaneFormatConv = std::exchange(other.corvaneFormatConv, nullptr);
+    corvaneLineConv = std::exchange(other.corvaneLineConv, nullptr);
+    corvaneLineInsertAlpha = std::exchange(other.corvaneLineInsertAlpha, nullptr);
+    corvaneLineOpaqueColor = std::exchange(other.corvaneLineOpaqueColor, nullptr);
+    corvaneLineFindAlpha = std::exchange(other.corvaneLineFindAlpha, nullptr);
+    corvaneLineFindAlphaG = std::exchange(other.corvaneLineFindAlphaG, nullptr);
+  }
+  return *this;
+}
+
+TCodecLibrary::~TCodecLibrary() {
+  if (Handle_) ::dlclose(Handle_);
+}
+
+bool TCodecLibrary::HasArchiveExports() const {
+  return CompressData && DecompressData && HashSize && HashCode && CipherKeySize && CipherEncode &&
+         CipherDecode;
+}
+
+const std::string& CodecLibraryName() { return NameVariable(); }
+
+void SetCodecLibraryName(std::string name) { NameVariable() = std::move(name); }
+
+std::string CodecLibraryFileName(std::string_view name) {
+  if (name.find('/') != std::string_view::npos || EndsWithNoCase(name, ".so")) return std::string(name);
+  std::string base(name);
+  if (EndsWithNoCase(base, ".dll")) base.resize(base.size() - 4);
+  if (base.rfind("lib", 0) != 0) base = "lib" + base;
+  return base + ".so";
+}
+
+std::string ExecutableDirectory() {
+  std::string buffer(4096, '\0');
+  const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+  if (n <= 0) return {};
+  buffer.resize(static_cast<std::size_t>(n));
+  const auto slash = buffer.rfind('/');
+  if (slash == std::string::npos) return {};
+  return buffer.substr(0, slash == 0 ? 1 : slash);
+}
+
+bool LoadCodecLibrary() {
+  if (Loaded()) return true;
+  const std::string file = CodecLibraryFileName(CodecLibraryName());
+  std::optional<TCodecLibrary> library;
+  if (file.find('/') != std::string::npos) {
+    library = TCodecLibrary::Load(file);
+  } else {
+    // Beside the program first (the show folder, the install folder), then
+    // the executable's RUNPATH and the system's search.
+    const std::string dir = ExecutableDirectory();
+    if (!dir.empty() && FileExists(dir + "/" + file)) library = TCodecLibrary::Load(dir + "/" + file);
+    if (!library) library = TCodecLibrary::Load(file);
+  }
+  if (!library) return false;
+  Loaded() = std::move(library);
+  return true;
+}
+
+bool CodecLibraryLoaded() { return Loaded().has_value(); }
+
+void FreeCodecLibrary() { Loaded().reset(); }
+
+const TCodecLibrary* CodecLibrary() { return Loaded() ? &*Loaded() : nullptr; }
+
+}  // namespace vt
