@@ -72,6 +72,8 @@ class TBitmapEx {
 
   // Copies size, pixel format and pixels of source (not the pattern cells).
   void Assign(const TBitmapEx& source);
+  // Takes over size, format and pixels of source, which is left empty.
+  void Assign(TBitmapEx&& source) noexcept;
 
   // Canvas-style fill of a rectangle (clipped to the bitmap) with a
   // graphics-library colour; the pixels' alpha byte becomes 0.

@@ -1,0 +1,229 @@
+// The compositing draws: every frame of the show is built from these, so
+// each per-pixel formula is exact to the bit. The rectangle draws share one
+// frame (convert, clip once, one row pointer per row) and differ only in the
+// pixel operation, which is a small inlined functor.
+#include <algorithm>
+#include <cstring>
+
+#include "base/Numeric.h"
+#include "graphics/BitmapEx.h"
+#include "graphics/ColorSwap.h"
+
+namespace vt {
+
+namespace {
+
+constexpr std::uint32_t Byte(std::uint32_t v, int k) { return (v >> (8 * k)) & 0xFFu; }
+
+// s + floor((d - s) * w / 256) for one byte; the arithmetic shift of a
+// negative product rounds towards minus infinity as the formula asks.
+constexpr std::uint32_t Mix(std::int32_t s, std::int32_t d, std::int32_t w) {
+  return static_cast<std::uint32_t>(s + (((d - s) * w) >> 8));
+}
+
+constexpr std::uint32_t BlendBytes(std::uint32_t s, std::uint32_t d, std::int32_t w) {
+  return Mix(Byte(s, 0), Byte(d, 0), w) | (Mix(Byte(s, 1), Byte(d, 1), w) << 8) |
+         (Mix(Byte(s, 2), Byte(d, 2), w) << 16);
+}
+
+struct TAlphaOp {
+  std::uint32_t Alpha;
+  std::uint32_t operator()(std::uint32_t s, std::uint32_t d) const {
+    const std::int32_t a = static_cast<std::int32_t>((Byte(s, 3) * Alpha) >> 8);
+    return BlendBytes(s, d, 255 - a);
+  }
+};
+
+// Source modulated by a pixel-order colour K, byte by byte, then blended
+// with the modulated alpha.
+struct TTintOp {
+  std::uint32_t K[4];
+  void SetColor(std::uint32_t pixelOrder) {
+    for (int k = 0; k < 4; ++k) K[k] = Byte(pixelOrder, k);
+  }
+  std::uint32_t operator()(std::uint32_t s, std::uint32_t d) const {
+    const std::uint32_t m = ((Byte(s, 0) * K[0]) >> 8) | (((Byte(s, 1) * K[1]) >> 8) << 8) |
+                            (((Byte(s, 2) * K[2]) >> 8) << 16);
+    const std::int32_t ma = static_cast<std::int32_t>((Byte(s, 3) * K[3]) >> 8);
+    return BlendBytes(m, d, 255 - ma);
+  }
+};
+
+struct TAddOp {
+  std::uint32_t Alpha;
+  std::uint32_t operator()(std::uint32_t s, std::uint32_t d) const {
+    const std::uint32_t g = (Byte(s, 3) * Alpha) >> 8;
+    std::uint32_t out = 0;
+    for (int k = 0; k < 3; ++k)
+      out |= std::min<std::uint32_t>(255u, ((Byte(s, k) * g) >> 8) + Byte(d, k)) << (8 * k);
+    return out;
+  }
+};
+
+// The common frame of the rectangle draws. beginRow(j, rows) runs once per
+// row before its pixels (the gradient changes its tint there).
+template <typename Op, typename BeginRow>
+void RectDraw(TBitmapEx& src, TBitmapEx& dest, TPoint destPt, TRect srcRect, Op& op,
+              BeginRow&& beginRow) {
+  src.Ensure32Bit();
+  dest.Ensure32Bit();
+  if (!ClipRects(destPt, srcRect, src.Width(), src.Height(), dest.Width(), dest.Height())) return;
+  const std::int32_t rows = srcRect.Height();
+  const std::int32_t cols = srcRect.Width();
+  for (std::int32_t j = 0; j < rows; ++j) {
+    beginRow(j, rows);
+    const std::uint32_t* s = src.ScanLine32(srcRect.Top + j) + srcRect.Left;
+    std::uint32_t* d = dest.ScanLine32(destPt.Y + j) + destPt.X;
+    for (std::int32_t i = 0; i < cols; ++i) d[i] = op(s[i], d[i]);
+  }
+}
+
+constexpr auto kNoRowStep = [](std::int32_t, std::int32_t) {};
+
+// Copies cols pixels from one row format into another; 32 -> 32 keeps all
+// four bytes, 24 -> 32 gives alpha 0, 32 -> 24 drops alpha.
+template <TPixelFormat From, TPixelFormat To>
+void CopyRow(const std::uint8_t* s, std::uint8_t* d, std::int32_t cols) {
+  if constexpr (From == To) {
+    std::memmove(d, s, static_cast<std::size_t>(cols) * (From == pf32bit ? 4 : 3));
+  } else {
+    constexpr int sp = From == pf32bit ? 4 : 3, dp = To == pf32bit ? 4 : 3;
+    for (std::int32_t i = 0; i < cols; ++i, s += sp, d += dp) {
+      d[0] = s[0];
+      d[1] = s[1];
+      d[2] = s[2];
+      if constexpr (dp == 4) d[3] = 0;
+    }
+  }
+}
+
+template <TPixelFormat From, TPixelFormat To>
+void CopyRect(const TBitmapEx& src, TBitmapEx& dest, TPoint at, const TRect& r) {
+  constexpr int sp = From == pf32bit ? 4 : 3, dp = To == pf32bit ? 4 : 3;
+  for (std::int32_t j = 0; j < r.Height(); ++j)
+    CopyRow<From, To>(src.ScanLine(r.Top + j) + r.Left * sp, dest.ScanLine(at.Y + j) + at.X * dp,
+                      r.Width());
+}
+
+}  // namespace
+
+void TBitmapEx::DrawToDC(TBitmapEx& dest, std::int32_t x, std::int32_t y, std::int32_t pattern) {
+  if (Width_ == 0 || Height_ == 0) return;
+  TRect r = GetPatternRect(pattern);
+  TPoint at{x, y};
+  if (!ClipRects(at, r, Width_, Height_, dest.Width(), dest.Height())) return;
+  const bool s32 = Format_ == pf32bit, d32 = dest.PixelFormat() == pf32bit;
+  if (s32 && d32) CopyRect<pf32bit, pf32bit>(*this, dest, at, r);
+  else if (s32) CopyRect<pf32bit, pf24bit>(*this, dest, at, r);
+  else if (d32) CopyRect<pf24bit, pf32bit>(*this, dest, at, r);
+  else CopyRect<pf24bit, pf24bit>(*this, dest, at, r);
+}
+
+void TBitmapEx::Fill(std::uint32_t value) {
+  Ensure32Bit();
+  std::fill(Store_.begin(), Store_.end(), value);
+}
+
+void TBitmapEx::SetAlphaChannel(std::uint8_t alpha) {
+  Ensure32Bit();
+  const std::uint32_t top = std::uint32_t{alpha} << 24;
+  for (std::uint32_t& p : Store_) p = (p & 0x00FFFFFFu) | top;
+}
+
+void TBitmapEx::BlendRect(TBitmapEx& dest, TPoint destPt, TRect srcRect, std::uint8_t alpha) {
+  TAlphaOp op{alpha};
+  RectDraw(*this, dest, destPt, srcRect, op, kNoRowStep);
+}
+
+void TBitmapEx::BlendRectTinted(TBitmapEx& dest, TPoint destPt, TRect srcRect, TColor color) {
+  TTintOp op;
+  op.SetColor(SwapRedBlue(color));
+  RectDraw(*this, dest, destPt, srcRect, op, kNoRowStep);
+}
+
+void TBitmapEx::BlendRectGradient(TBitmapEx& dest, TPoint destPt, TRect srcRect, TColor color1,
+                                  TColor color2) {
+  TTintOp op;
+  RectDraw(*this, dest, destPt, srcRect, op, [&](std::int32_t j, std::int32_t rows) {
+    op.SetColor(SwapRedBlue(LerpColor(color1, color2, static_cast<double>(j) / rows)));
+  });
+}
+
+void TBitmapEx::AddRect(TBitmapEx& dest, TPoint destPt, TRect srcRect, std::uint8_t alpha) {
+  TAddOp op{alpha};
+  RectDraw(*this, dest, destPt, srcRect, op, kNoRowStep);
+}
+
+void TBitmapEx::DrawAlpha(TBitmapEx& dest, std::int32_t x, std::int32_t y, std::int32_t pattern,
+                          std::uint8_t alpha) {
+  if (Width_ == 0 || Height_ == 0) return;
+  BlendRect(dest, TPoint{x, y}, GetPatternRect(pattern), alpha);
+}
+
+void TBitmapEx::DrawTinted(TBitmapEx& dest, std::int32_t x, std::int32_t y, std::int32_t pattern,
+                           TColor color) {
+  if (Width_ == 0 || Height_ == 0) return;
+  BlendRectTinted(dest, TPoint{x, y}, GetPatternRect(pattern), color);
+}
+
+void TBitmapEx::DrawGradient(TBitmapEx& dest, std::int32_t x, std::int32_t y,
+                             std::int32_t pattern, TColor color1, TColor color2) {
+  if (Width_ == 0 || Height_ == 0) return;
+  BlendRectGradient(dest, TPoint{x, y}, GetPatternRect(pattern), color1, color2);
+}
+
+void TBitmapEx::DrawAdd(TBitmapEx& dest, std::int32_t x, std::int32_t y, std::int32_t pattern,
+                        std::uint8_t alpha) {
+  if (Width_ == 0 || Height_ == 0) return;
+  AddRect(dest, TPoint{x, y}, GetPatternRect(pattern), alpha);
+}
+
+void TBitmapEx::BlendPixel(std::int32_t x, std::int32_t y, std::uint32_t color) {
+  if (x < 0 || y < 0 || x >= Width_ || y >= Height_) return;
+  Ensure32Bit();
+  std::uint32_t& p = ScanLine32(y)[x];
+  const std::int32_t w = 255 - static_cast<std::int32_t>(Byte(color, 3));
+  const std::int32_t kb = static_cast<std::int32_t>(Byte(color, 0));
+  // Blue truncates towards zero, green and red round downwards.
+  const std::uint32_t b =
+      static_cast<std::uint32_t>(kb + (static_cast<std::int32_t>(Byte(p, 0)) - kb) * w / 256);
+  const std::uint32_t g = Mix(static_cast<std::int32_t>(Byte(color, 1)),
+                              static_cast<std::int32_t>(Byte(p, 1)), w);
+  const std::uint32_t r = Mix(static_cast<std::int32_t>(Byte(color, 2)),
+                              static_cast<std::int32_t>(Byte(p, 2)), w);
+  p = b | (g << 8) | (r << 16);
+}
+
+std::uint32_t TBitmapEx::LerpColor(std::uint32_t color1, std::uint32_t color2, double t) {
+  std::uint32_t result = 0;
+  for (int k = 0; k < 4; ++k) {
+    const double a = Byte(color1, k), b = Byte(color2, k);
+    // Each rounded byte is added at its position (a value outside 0..255,
+    // only possible for t outside [0, 1], carries as a sum would).
+    result += static_cast<std::uint32_t>(RoundHalfEven((b - a) * t + a)) << (8 * k);
+  }
+  return result;
+}
+
+void TBitmapEx::ShrinkHalf(TBitmapEx& dest) {
+  Ensure32Bit();
+  dest.Ensure32Bit();
+  if (dest.Width() != Width_ / 2 || dest.Height() != Height_ / 2)
+    dest.SetSize(Width_ / 2, Height_ / 2);
+  for (std::int32_t y = 0; y < dest.Height(); ++y) {
+    const std::uint32_t* s0 = ScanLine32(2 * y);
+    const std::uint32_t* s1 = ScanLine32(2 * y + 1);
+    std::uint32_t* d = dest.ScanLine32(y);
+    for (std::int32_t x = 0; x < dest.Width(); ++x, s0 += 2, s1 += 2) {
+      // Sum the four bytes in two lanes (bytes 0 and 2, bytes 1 and 3),
+      // each lane 10 bits wide, so no byte's sum spills into the next.
+      const std::uint32_t evens = (s0[0] & 0x00FF00FFu) + (s0[1] & 0x00FF00FFu) +
+                                  (s1[0] & 0x00FF00FFu) + (s1[1] & 0x00FF00FFu);
+      const std::uint32_t odds = ((s0[0] >> 8) & 0x00FF00FFu) + ((s0[1] >> 8) & 0x00FF00FFu) +
+                                 ((s1[0] >> 8) & 0x00FF00FFu) + ((s1[1] >> 8) & 0x00FF00FFu);
+      d[x] = ((evens >> 2) & 0x00FF00FFu) | (((odds >> 2) & 0x00FF00FFu) << 8);
+    }
+  }
+}
+
+}  // namespace vt
