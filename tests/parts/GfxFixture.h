@@ -1,0 +1,69 @@
+// A throw-away show folder for the scene tests: gfx\ with small synthetic
+// pictures under the names the scenes load (fonts whose glyphs are solid
+// opaque white blocks, banners of solid white), and the working directory
+// moved into it for the fixture's lifetime. The scenes read their files
+// relative to the working directory, so this keeps the tests independent
+// of where ctest runs them and of the generated assets.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace vt::testing {
+
+// Writes an uncompressed, top-down 32-bit TGA filled with one raw value.
+inline void WriteSolidTga(const std::filesystem::path& path, int width, int height,
+                          std::uint32_t raw) {
+  std::vector<std::uint8_t> bytes(18, 0);
+  bytes[2] = 2;  // uncompressed true colour
+  bytes[12] = static_cast<std::uint8_t>(width & 0xFF);
+  bytes[13] = static_cast<std::uint8_t>(width >> 8);
+  bytes[14] = static_cast<std::uint8_t>(height & 0xFF);
+  bytes[15] = static_cast<std::uint8_t>(height >> 8);
+  bytes[16] = 32;
+  bytes[17] = 0x20;  // rows stored top to bottom
+  for (int i = 0; i < width * height; ++i) {
+    for (int b = 0; b < 4; ++b) bytes.push_back(static_cast<std::uint8_t>(raw >> (8 * b)));
+  }
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+class GfxFolderFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/vt_parts_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    root_ = pattern;
+    const auto gfx = root_ / "gfx";
+    std::filesystem::create_directory(gfx);
+    // 16 glyph cells per row, 6 rows: room for the 94 glyphs.
+    const std::uint32_t white = 0xFFFFFFFF;
+    WriteSolidTga(gfx / "font0.tga", 22 * 16, 24 * 6, white);
+    WriteSolidTga(gfx / "font0A.tga", 28 * 16, 31 * 6, white);
+    WriteSolidTga(gfx / "Font1.tga", 20 * 16, 26 * 6, white);
+    WriteSolidTga(gfx / "iniTop.tga", 80, 8, white);
+    WriteSolidTga(gfx / "iniBottom.tga", 80, 8, white);
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(root_);
+  }
+
+  void TearDown() override {
+    if (!previous_.empty()) std::filesystem::current_path(previous_);
+    if (!root_.empty()) std::filesystem::remove_all(root_);
+  }
+
+ private:
+  std::filesystem::path root_;
+  std::filesystem::path previous_;
+};
+
+}  // namespace vt::testing
