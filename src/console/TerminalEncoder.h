@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -17,6 +18,19 @@
 namespace vt {
 
 enum class TColorMode { cmAnsi16, cmTrueColor };
+
+// What a console on a terminal sends around its frames. Entering: the
+// alternate screen (the user's screen comes back afterwards), the user's
+// window title pushed on the terminal's title stack, colours reset.
+inline constexpr std::string_view kTerminalEnter = "\x1b[?1049h\x1b[22;0t\x1b[0m";
+// Leaving: end a frame cut short, reset colours, show the cursor, back to
+// the normal screen, the user's title popped.
+inline constexpr std::string_view kTerminalLeave =
+    "\x1b[?2026l\x1b[0m\x1b[?25h\x1b[?1049l\x1b[23;0t";
+
+// Appends the window-title sequence (OSC 2) for a code page 437 title. The
+// UTF-8 text holds no control byte, so no title can end it early.
+void AppendTitleSequence(std::string_view title, std::string& out);
 
 // The colour mode from the option value ("auto", "16" or "truecolor") and
 // the COLORTERM value (empty when unset): auto picks truecolor for

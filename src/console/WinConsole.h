@@ -106,6 +106,8 @@ class TWinConsole {
  private:
   void Create();
   TConsoleCell* CellAt(TCoord p);
+  // count times ScrollUp, in one move.
+  void ScrollUpBy(std::int64_t count);
 
   std::unique_ptr<TConsoleHost> Host_;
   THandle Handle_ = 0;

@@ -1,0 +1,124 @@
+// tty access: termios, window size, the write loop and stderr redirection.
+#include "platform/Terminal.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace vt {
+
+namespace {
+
+// Plain globals (no constructors or destructors) so signal handlers can use
+// them at any time, also during exit.
+struct TInputState {
+  int Fd;
+  bool Entered;
+  struct termios Saved;
+  struct termios Show;
+};
+TInputState gInput{-1, false, {}, {}};
+int gSavedStderr = -1;
+
+}  // namespace
+
+bool IsTerminal(int fd) { return isatty(fd) == 1; }
+
+std::optional<TTerminalSize> QueryTerminalSize(int fd) {
+  struct winsize ws {};
+  if (ioctl(fd, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0) return std::nullopt;
+  return TTerminalSize{ws.ws_col, ws.ws_row};
+}
+
+int OpenControllingTerminal() { return open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC); }
+
+bool WriteAll(int fd, const void* data, std::size_t size) noexcept {
+  const char* p = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t n = write(fd, p, size);
+    if (n > 0) {
+      p += n;
+      size -= static_cast<std::size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      // Someone made the descriptor non-blocking: wait until it drains.
+      struct pollfd pfd {fd, POLLOUT, 0};
+      if (poll(&pfd, 1, 1000) < 0 && errno != EINTR) return false;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::size_t ReadAvailable(int fd, std::span<std::uint8_t> buffer) noexcept {
+  struct pollfd pfd {fd, POLLIN, 0};
+  if (poll(&pfd, 1, 0) <= 0 || !(pfd.revents & POLLIN)) return 0;
+  const ssize_t n = read(fd, buffer.data(), buffer.size());
+  return n > 0 ? static_cast<std::size_t>(n) : 0;
+}
+
+bool EnterInputMode(int fd) noexcept {
+  if (gInput.Entered) return true;
+  struct termios saved {};
+  if (tcgetattr(fd, &saved) != 0) return false;
+  struct termios show = saved;
+  show.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL);
+  show.c_lflag |= ISIG;
+  // Ctrl-S would otherwise freeze the output, and the show with it.
+  show.c_iflag &= ~static_cast<tcflag_t>(IXON);
+  show.c_cc[VMIN] = 0;
+  show.c_cc[VTIME] = 0;
+  if (tcsetattr(fd, TCSANOW, &show) != 0) return false;
+  gInput.Fd = fd;
+  gInput.Saved = saved;
+  gInput.Show = show;
+  gInput.Entered = true;
+  return true;
+}
+
+void LeaveInputMode() noexcept {
+  if (!gInput.Entered) return;
+  const int saved = errno;
+  tcsetattr(gInput.Fd, TCSANOW, &gInput.Saved);
+  gInput.Entered = false;
+  errno = saved;
+}
+
+void ReapplyInputMode() noexcept {
+  if (gInput.Fd < 0) return;
+  const int saved = errno;
+  if (tcsetattr(gInput.Fd, TCSANOW, &gInput.Show) == 0) gInput.Entered = true;
+  errno = saved;
+}
+
+bool SilenceStderr() noexcept {
+  if (gSavedStderr >= 0) return true;
+  const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (null < 0) return false;
+  const int saved = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+  if (saved < 0 || dup2(null, STDERR_FILENO) < 0) {
+    if (saved >= 0) close(saved);
+    close(null);
+    return false;
+  }
+  close(null);
+  gSavedStderr = saved;
+  return true;
+}
+
+void RestoreStderr() noexcept {
+  if (gSavedStderr < 0) return;
+  const int saved = errno;
+  dup2(gSavedStderr, STDERR_FILENO);
+  close(gSavedStderr);
+  gSavedStderr = -1;
+  errno = saved;
+}
+
+}  // namespace vt
