@@ -1,0 +1,99 @@
+// Helpers of the archive tests.
+#include "archive/ArchiveFixtures.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace vt::test {
+
+TTempDir::TTempDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "vt-archive-XXXXXX").string();
+  if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+  Path_ = pattern;
+}
+
+TTempDir::~TTempDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(Path_, ec);
+}
+
+TScopedEnv::TScopedEnv(const char* name, std::optional<std::string> value) : Name_(name) {
+  if (const char* old = std::getenv(name)) Saved_ = old;
+  if (value)
+    ::setenv(name, value->c_str(), 1);
+  else
+    ::unsetenv(name);
+}
+
+TScopedEnv::~TScopedEnv() {
+  if (Saved_)
+    ::setenv(Name_.c_str(), Saved_->c_str(), 1);
+  else
+    ::unsetenv(Name_.c_str());
+}
+
+TScopedCwd::TScopedCwd(const std::string& dir) : Saved_(std::filesystem::current_path().string()) {
+  std::filesystem::current_path(dir);
+}
+
+TScopedCwd::~TScopedCwd() {
+  std::error_code ec;
+  std::filesystem::current_path(Saved_, ec);
+}
+
+std::vector<std::uint8_t> ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+int RunProgram(const std::string& program, const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  std::string name = program;
+  argv.push_back(name.data());
+  std::vector<std::string> copies = args;
+  for (std::string& a : copies) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  int status = 0;
+  if (::waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int RunBuilder(const std::vector<std::string>& args) { return RunProgram(VT_XARQBUILD, args); }
+
+std::vector<std::uint8_t> LargeContent(std::size_t size) {
+  std::vector<std::uint8_t> data(size);
+  std::uint32_t seed = 12345;
+  for (std::size_t i = 0; i < size; ++i) {
+    seed = seed * 134775813u + 1;
+    // Runs of repeated bytes between random ones, so compression has work.
+    data[i] = ((i / 4096) % 2 == 0) ? static_cast<std::uint8_t>(seed >> 24) : static_cast<std::uint8_t>(i / 512);
+  }
+  return data;
+}
+
+std::uint32_t Get32(const std::vector<std::uint8_t>& b, std::size_t at) {
+  return std::uint32_t{b.at(at)} | (std::uint32_t{b.at(at + 1)} << 8) | (std::uint32_t{b.at(at + 2)} << 16) |
+         (std::uint32_t{b.at(at + 3)} << 24);
+}
+
+void Put32(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) b.at(at + static_cast<std::size_t>(i)) = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+}  // namespace vt::test

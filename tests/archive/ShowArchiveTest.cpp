@@ -1,0 +1,90 @@
+// The show's archive settings: the password setting, creating the empty
+// archive in an existing gfx folder, failing without one, and reading an
+// archive made by the builder with the show's defaults.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "archive/ArchiveFixtures.h"
+#include "archive/ShowArchive.h"
+
+namespace vt {
+namespace {
+
+using test::ReadBytes;
+using test::RunBuilder;
+using test::TScopedCwd;
+using test::TScopedEnv;
+using test::TTempDir;
+using test::WriteBytes;
+
+TEST(ShowArchiveTest, PasswordSetting) {
+  EXPECT_EQ(kShowArchiveDefaultPassword.size(), 9u);
+  EXPECT_EQ(kShowArchiveDefaultPassword, std::string_view("qvxr2\5\1\4\2", 9));
+  {
+    TScopedEnv unset(kShowArchivePasswordVariable, std::nullopt);
+    EXPECT_EQ(ShowArchivePassword(), kShowArchiveDefaultPassword);
+  }
+  {
+    TScopedEnv set(kShowArchivePasswordVariable, "other");
+    EXPECT_EQ(ShowArchivePassword(), "other");
+  }
+  TScopedEnv empty(kShowArchivePasswordVariable, "");
+  EXPECT_EQ(ShowArchivePassword(), "");
+}
+
+TEST(ShowArchiveTest, NoGfxFolderLeavesTheArchiveClosed) {
+  TTempDir dir;
+  TScopedCwd cwd(dir.Path());
+  TXarq archive;
+  EXPECT_EQ(OpenShowArchive(archive, kShowArchiveDefaultPassword), xeCannotCreate);
+  EXPECT_FALSE(ShowArchiveOpen(archive));
+  EXPECT_FALSE(std::filesystem::exists("gfx"));
+}
+
+TEST(ShowArchiveTest, GfxFolderWithoutArchiveGetsAnEmptyOne) {
+  TTempDir dir;
+  TScopedCwd cwd(dir.Path());
+  std::filesystem::create_directory("GFX");  // the folder's case does not matter
+  TXarq archive;
+  ASSERT_EQ(OpenShowArchive(archive, kShowArchiveDefaultPassword), 0);
+  EXPECT_TRUE(ShowArchiveOpen(archive));
+  const auto f = ReadBytes("GFX/vorthalune.gfx");
+  ASSERT_EQ(f.size(), 64u);
+  EXPECT_EQ(f[0] | f[1] | f[2] | f[3], 0);  // signature 0
+  EXPECT_EQ(f[20], 6);                      // Blowfish
+  EXPECT_EQ(f[21], 5);                      // CRC32
+  EXPECT_EQ(f[22], 1);                      // compressed
+  EXPECT_EQ(archive.Password(), kShowArchiveDefaultPassword);
+  std::vector<std::uint8_t> out;
+  EXPECT_EQ(archive.ReadRecord("planethit2.jpg", out), xeNoRecord);
+}
+
+TEST(ShowArchiveTest, ReadsWhatTheBuilderMakesWithTheShowDefaults) {
+  TTempDir dir;
+  TScopedCwd cwd(dir.Path());
+  std::filesystem::create_directory("gfx");
+  WriteBytes("sheet.jpg", {0xFF, 0xD8, 0xFF, 0xE0, 1, 2, 3});
+  {
+    TScopedEnv unset(kShowArchivePasswordVariable, std::nullopt);
+    ASSERT_EQ(RunBuilder({"gfx/vorthalune.gfx", "planethit2.jpg=sheet.jpg"}), 0);
+  }
+  const auto f = ReadBytes("gfx/vorthalune.gfx");
+  ASSERT_GE(f.size(), 64u);
+  EXPECT_EQ(f[20], 6);
+  EXPECT_EQ(f[21], 5);
+  EXPECT_EQ(f[22], 1);
+
+  TXarq archive;
+  ASSERT_EQ(OpenShowArchive(archive, kShowArchiveDefaultPassword), 0);
+  std::vector<std::uint8_t> out;
+  ASSERT_EQ(archive.ReadRecord("planethit2.jpg", out), 0);
+  EXPECT_EQ(out, (std::vector<std::uint8_t>{0xFF, 0xD8, 0xFF, 0xE0, 1, 2, 3}));
+
+  TXarq wrong;
+  ASSERT_EQ(OpenShowArchive(wrong, "not the password"), 0);
+  EXPECT_NE(wrong.ReadRecord("planethit2.jpg", out), 0);
+}
+
+}  // namespace
+}  // namespace vt
