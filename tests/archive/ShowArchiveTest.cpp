@@ -88,3 +88,25 @@ TEST(ShowArchiveTest, ReadsWhatTheBuilderMakesWithTheShowDefaults) {
 
 }  // namespace
 }  // namespace vt
+
+namespace vt {
+namespace {
+
+// vt_add_archive builds with the show's settings and default password.
+TEST(ShowArchiveTest, BuildTimeArchiveUsesTheShowSettings) {
+  TXarq archive;
+  archive.SetFileName(VT_FIXTURE_ARCHIVE);
+  archive.SetOpenMode(opReadOnly);
+  archive.SetPassword(std::string(kShowArchiveDefaultPassword));
+  ASSERT_EQ(archive.Open(), 0);
+  EXPECT_EQ(archive.CipherType(), ciBlowfish);
+  EXPECT_EQ(archive.HashType(), haCRC32);
+  EXPECT_EQ(archive.EncodeType(), enCompressed);
+  EXPECT_EQ(archive.Signature(), 0u);
+  std::vector<std::uint8_t> out;
+  ASSERT_EQ(archive.ReadRecord("fixture.txt", out), 0);
+  EXPECT_EQ(out, test::ReadBytes(VT_FIXTURE_RECORD));
+}
+
+}  // namespace
+}  // namespace vt
