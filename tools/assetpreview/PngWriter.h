@@ -1,0 +1,14 @@
+// PNG output for the preview sheet (libpng, 8-bit RGB, no time stamp).
+#pragma once
+
+#include <string>
+
+#include "common/Picture.h"
+
+namespace vt {
+
+// Writes the picture's colour bytes (alpha dropped); raises vt::Exception
+// naming the file on failure.
+void WritePngFile(const std::string& path, const TPicture& picture);
+
+}  // namespace vt

@@ -1,0 +1,43 @@
+// How each glyph picture is drawn: the font file (from the Debian font
+// packages the set-up installs), where the capitals sit in the cell and
+// how glyphs are fitted to their advances.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "fontgen/FontMetrics.h"
+
+namespace vt {
+
+struct TFontStyle {
+  const TFontMetrics* Metrics;
+  std::string_view FontPath;
+  double CapTop;        // cell row of the top of the capitals
+  double CapHeight;     // capital height in pixels
+  double GapLeft;       // clear pixels before the ink within the advance
+  double GapRight;      // clear pixels after the ink within the advance
+  double Embolden;      // extra stroke width in pixels
+  double Slant;         // 0 upright
+  bool CapitalsOnly;    // small letters drawn as capitals (their advances are the capitals')
+};
+
+// font0: the small text font (rain glyphs, names, handles): a compact bold sans.
+// font0A: the large title font: a heavy condensed serif.
+// Font1: the name font of the title scene: a slanted bold sans for the sliding words.
+// font2A: the captions (MUSIC, CODE, GFX): a wide heavy sans.
+// FontOrbit: the greetings, drawn at four times size and reduced: a round geometric face.
+inline constexpr std::array<TFontStyle, 5> kFontStyles{{
+    {&kFont0, "/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf", 3, 14, 1, 1, 0.4,
+     0.0, true},
+    {&kFont0A, "/usr/share/fonts/truetype/dejavu/DejaVuSerifCondensed-Bold.ttf", 6, 19, 1.5, 1.5,
+     0.5, 0.0, true},
+    {&kFont1, "/usr/share/fonts/truetype/freefont/FreeSansBoldOblique.ttf", 5, 15, 1, 1, 0.8, 0.0,
+     true},
+    {&kFont2A, "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", 4, 23, 1.5, 1.5, 1.0, 0.0,
+     false},
+    {&kFontOrbit, "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf", 4, 26, 2, 2, 2.0, 0.0,
+     false},
+}};
+
+}  // namespace vt
