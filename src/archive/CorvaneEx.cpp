@@ -41,7 +41,9 @@ void Bind(void* handle, const char* name, T& slot) {
 }  // namespace
 
 std::optional<TCodecLibrary> TCodecLibrary::Load(const std::string& path) {
-  void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // RTLD_NODELETE: the library's libgcrypt keeps global state that is not
+  // released on unload, so closing the handle detaches but keeps the code.
+  void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
   if (!handle) return std::nullopt;
   TCodecLibrary library;
   library.Handle_ = handle;

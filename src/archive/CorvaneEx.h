@@ -20,7 +20,8 @@ enum TCipherType : std::int32_t { ci3DES, ciRC4, ciRijndael, ciSerpent, ciTwofis
 enum THashType : std::int32_t { haMD4, haMD5, haSHA1, haTiger, haCRC32, haNone };
 
 // A loaded codec library with its entry points. Move-only; closing the
-// handle unloads the library. A missing export leaves its pointer null.
+// handle releases the library (its code stays mapped, see Load). A missing
+// export leaves its pointer null.
 class TCodecLibrary {
  public:
   // Loads the file at `path` (as given to dlopen); nullopt when it fails.
