@@ -63,9 +63,8 @@ void TDemoTrans::Render() {
   if (Source_ == nullptr || Target_ == nullptr) return;
   Source_->DrawToDC(*Image_, 0, 0, 0);
   Target_->SetAlphaChannel(255);
+  // Degenerate tiles (from cutting a height of 1 or 2) clip to nothing.
   for (const TTransTile& tile : Tiles_) {
-    // Degenerate tiles (from cutting a height of 1 or 2) draw nothing.
-    if (tile.Rect().IsEmpty()) continue;
     Target_->BlendRect(*Image_, Point(tile.Left, tile.Top), tile.Rect(), TileOpacity(tile.Alpha));
   }
 }
