@@ -1,0 +1,163 @@
+// The 3 x 3 pixel filter: the three kernel families against their worked
+// examples, the filter's arithmetic, and its borders and degenerate grids.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <numbers>
+
+#include "graphics/BitmapFx.h"
+#include "graphics/ImageBytes.h"
+
+namespace vt {
+namespace {
+
+using namespace test;
+constexpr double kPi = std::numbers::pi;
+
+TFxKernel K(std::initializer_list<std::pair<int, int>> weights, int divisor) {
+  TFxKernel k;
+  for (const auto& [i, w] : weights) k.W[i] = static_cast<std::int16_t>(w);
+  k.Divisor = static_cast<std::int16_t>(divisor);
+  return k;
+}
+
+TFxObject Grid(int w, int h) {
+  TFxObject fx;
+  fx.SetWidth(w);
+  fx.SetHeight(h);
+  return fx;
+}
+
+TEST(FxKernelTest, RadialAndSwirlExamplesOnA90By60Grid) {
+  TFxObject radial = Grid(90, 60);
+  radial.SetRadialKernels();
+  EXPECT_EQ(radial.Kernel(45, 29), K({{3, 50}, {4, 50}}, 99));
+  EXPECT_EQ(radial.Kernel(44, 30), K({{1, 50}, {4, 50}}, 99));
+  EXPECT_EQ(radial.Kernel(45, 30), K({{1, 27}, {3, 27}, {4, 50}}, 103));
+  EXPECT_EQ(radial.Kernel(44, 29), K({{4, 50}, {7, 50}}, 99));
+  TFxObject swirl = Grid(90, 60);
+  swirl.SetSwirlKernels();
+  EXPECT_EQ(swirl.Kernel(45, 30), K({{0, 30}, {3, 15}}, 45));
+  TFxObject def = Grid(3, 3);
+  def.SetDefaultKernels();
+  EXPECT_EQ(def.Kernel(2, 2), K({{1, 1}, {4, 10}}, 12));
+}
+
+TEST(FxKernelTest, DirectionKernelMixesNeighbouringCompassPoints) {
+  const std::pair<double, TFxKernel> cases[] = {
+      {0, K({{5, 45}}, 0)},           {90, K({{1, 45}}, 0)},          {150, K({{0, 30}, {3, 15}}, 0)},
+      {44.7, K({{5, 45}}, 0)},        {44.2, K({{5, 1}, {2, 44}}, 0)}, {-30, K({{8, 30}, {5, 15}}, 0)},
+      {359.6, K({{8, 45}}, 0)},       {720, K({{5, 45}}, 0)},          {270, K({{7, 45}}, 0)},
+      {-405, K({{8, 45}}, 0)},
+  };
+  for (const auto& [angle, want] : cases) {
+    TFxKernel k;
+    TFxObject::DirectionKernel(k, angle);
+    EXPECT_EQ(k, want) << angle;
+  }
+  for (double a = -720; a <= 720; a += 0.37) {
+    TFxKernel k;
+    TFxObject::DirectionKernel(k, a);
+    int sum = 0;
+    for (const std::int16_t w : k.W) sum += w;
+    ASSERT_EQ(sum, 45) << a;
+  }
+}
+
+TEST(FxGeometryTest, VectorAngleAndEllipsePoint) {
+  const std::pair<std::array<int, 4>, double> angles[] = {
+      {{3, 3, 3, 3}, kPi / 2},       {{0, 5, 0, 0}, 3 * kPi / 2}, {{0, 0, 0, 5}, kPi / 2},
+      {{0, 0, 1, 0}, 0},             {{1, 0, 0, 0}, kPi},         {{0, 0, 1, 1}, kPi / 4},
+      {{0, 0, 1, -1}, 7 * kPi / 4},  {{0, 0, -1, -1}, 5 * kPi / 4},
+  };
+  for (const auto& [p, want] : angles) EXPECT_NEAR(VectorAngle(p[0], p[1], p[2], p[3]), want, 1e-12);
+  EXPECT_EQ(EllipsePoint(Point(10, 20), 2.5, 3.5, 0), Point(12, 20));  // 2.5 rounds to 2
+  EXPECT_EQ(EllipsePoint(Point(0, 0), 100, 100, kPi), Point(-100, 0));
+  EXPECT_EQ(EllipsePoint(Point(0, 0), 100, 100, 5 * kPi / 4), Point(-71, -71));
+}
+
+TEST(FxApplyTest, DefaultKernelsFadeAndDripDownwards) {
+  TBitmapEx b(5, 5);
+  b.Fill(0);
+  b.SetPixel(2, 1, 0x00FFFFFFu);
+  TFxObject fx = Grid(5, 5);
+  fx.SetDefaultKernels();
+  fx.Apply(b);
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 5; ++x) {
+      std::uint32_t want = 0;
+      if (x == 2 && y == 1) want = 0x00D4D4D4u;  // 212 = 10 x 255 div 12
+      if (x == 2 && y == 2) want = 0x00151515u;  // 21 = 255 div 12
+      EXPECT_EQ(b.GetPixel(x, y), want) << x << "," << y;
+    }
+}
+
+TEST(FxApplyTest, BordersKeepTheirPixelsAndInteriorPixelsLoseAlpha) {
+  TBitmapEx b(6, 4);
+  b.Fill(0x77102030u);
+  TFxObject fx = Grid(6, 4);
+  fx.SetDefaultKernels();
+  fx.Apply(b);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 6; ++x) {
+      const bool border = x == 0 || y == 0 || x == 5 || y == 3;
+      // interior: (10 + 1) x c div 12 of each byte
+      EXPECT_EQ(b.GetPixel(x, y), border ? 0x77102030u : 0x000E1D2Cu) << x << "," << y;
+    }
+}
+
+TEST(FxApplyTest, UniformAreasUnderSwirlAndRadialKernels) {
+  TBitmapEx b(90, 60);
+  b.Fill(0xFF3C78B4u);
+  TFxObject swirl = Grid(90, 60);
+  swirl.SetSwirlKernels();
+  swirl.Apply(b);
+  for (int y = 1; y < 59; ++y)
+    for (int x = 1; x < 89; ++x) ASSERT_EQ(b.GetPixel(x, y), 0x003C78B4u) << x << "," << y;
+
+  TBitmapEx grey(90, 60);
+  grey.Fill(0x00646464u);  // 100 in every colour byte
+  TFxObject radial = Grid(90, 60);
+  radial.SetRadialKernels();
+  radial.Apply(grey);
+  EXPECT_EQ(grey.GetPixel(45, 29), 0x00656565u);  // 100 x 100 div 99 = 101
+  EXPECT_EQ(grey.GetPixel(44, 29), 0x00656565u);
+  EXPECT_EQ(grey.GetPixel(45, 30), 0x00646464u);  // 100 x 104 div 103 = 100
+
+  TBitmapEx blue(90, 60);  // 255 x 100 div 99 = 257 is stored as 255, not carried into green
+  blue.Fill(0x000000FFu);
+  radial.Apply(blue);
+  EXPECT_EQ(blue.GetPixel(45, 29), 0x000000FFu);
+}
+
+TEST(FxApplyTest, DegenerateGridsAndUnbuiltKernelsStayInsideTheBitmap) {
+  for (const auto& [w, h] : {std::pair{10, 2}, {2, 10}, {1, 1}, {0, 0}, {3, 1}}) {
+    TBitmapEx b(w, h);
+    b.Fill(0x12345678u);
+    TFxObject fx = Grid(w, h);
+    fx.SetRadialKernels();
+    fx.Apply(b);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) EXPECT_EQ(b.GetPixel(x, y), 0x12345678u);
+  }
+  // A bitmap of another size resets the grid: every kernel is zero with
+  // divisor 0, and the interior comes out black.
+  TFxObject fx = Grid(90, 60);
+  fx.SetDefaultKernels();
+  TBitmapEx other(4, 4);
+  other.Fill(0xFFFFFFFFu);
+  fx.Apply(other);
+  EXPECT_EQ(fx.Width(), 4);
+  EXPECT_EQ(other.GetPixel(1, 1), 0u);
+  EXPECT_EQ(other.GetPixel(0, 0), 0xFFFFFFFFu);
+  TBitmapEx rgb(3, 3, pf24bit);
+  TFxObject small = Grid(3, 3);
+  small.SetDefaultKernels();
+  small.Apply(rgb);  // converted to 32 bits first
+  EXPECT_EQ(rgb.PixelFormat(), pf32bit);
+  EXPECT_EQ(rgb.GetPixel(1, 1), 0x00E9E9E9u);  // (10 + 1) x 255 div 12 = 233
+}
+
+}  // namespace
+}  // namespace vt
