@@ -44,7 +44,7 @@ struct TLabeller {
 };
 
 TSection FontSection(const TFontStyle& style, const TTargaFile& file, const TLabeller& label) {
-  const TFontMetrics& m = *style.Metrics;
+  const TFontPictureSpec& m = *style.Metrics;
   const TPicture& glyphs = file.Picture;
   const std::vector<std::string> samples = {
       "VORTHALUNE  Veltris Vasht 0123456789",

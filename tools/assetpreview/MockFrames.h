@@ -14,7 +14,7 @@
 namespace vt {
 
 struct TMockInputs {
-  std::vector<std::pair<const TFontMetrics*, TPicture>> Fonts;
+  std::vector<std::pair<const TFontPictureSpec*, TPicture>> Fonts;
   std::vector<std::pair<std::string_view, TPicture>> Pictures;
 };
 

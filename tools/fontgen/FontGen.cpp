@@ -47,7 +47,7 @@ TTargaOptions OptionsFor(std::size_t index) {
 }
 
 TPicture BuildFont(const TFontStyle& style, bool report) {
-  const TFontMetrics& m = *style.Metrics;
+  const TFontPictureSpec& m = *style.Metrics;
   TGlyphRasterizer raster(std::string(style.FontPath), style.CapHeight);
   TPicture picture(kGlyphColumns * m.CellWidth, kGlyphRows * m.CellHeight, 0x00FFFFFFu);
   const double baseline = style.CapTop + style.CapHeight;

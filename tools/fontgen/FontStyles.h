@@ -11,7 +11,7 @@
 namespace vt {
 
 struct TFontStyle {
-  const TFontMetrics* Metrics;
+  const TFontPictureSpec* Metrics;
   std::string_view FontPath;
   double CapTop;        // cell row of the top of the capitals
   double CapHeight;     // capital height in pixels

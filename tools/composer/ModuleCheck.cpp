@@ -1,0 +1,68 @@
+// Renders a module with libopenmpt and prints its figures: duration,
+// channels, load messages, peak, longest quiet stretch and the loudness of
+// each stretch of a few seconds, for balancing the song by measurement.
+//   vt_module_check MODULE.it [SECONDS_PER_LINE]
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <libopenmpt/libopenmpt.hpp>
+#include <sstream>
+#include <vector>
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: vt_module_check MODULE [SECONDS_PER_LINE]\n");
+    return 2;
+  }
+  const double step = argc > 2 ? std::atof(argv[2]) : 8.0;
+  std::ifstream in(argv[1], std::ios::binary);
+  std::vector<char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::ostringstream log;
+  try {
+    openmpt::module mod(data, log);
+    mod.set_repeat_count(0);
+    mod.ctl_set_text("play.at_end", "stop");
+    std::printf("duration %.2f s, channels %d, patterns %d, orders %d, instruments %d\n",
+                mod.get_duration_seconds(), mod.get_num_channels(), mod.get_num_patterns(),
+                mod.get_num_orders(), mod.get_num_instruments());
+    std::printf("log: '%s' warnings: '%s'\n", log.str().c_str(), mod.get_metadata("warnings").c_str());
+    constexpr int Rate = 44100;
+    std::vector<float> buf(2 * 1024);
+    double peak = 0, sum = 0, blockSum = 0, frames = 0, longestQuiet = 0, quiet = 0, blockPeak = 0;
+    std::size_t blockFrames = 0, block = 0;
+    for (;;) {
+      std::size_t got = mod.read_interleaved_stereo(Rate, 1024, buf.data());
+      if (got == 0) break;
+      for (std::size_t i = 0; i < got; ++i) {
+        double l = buf[2 * i], r = buf[2 * i + 1];
+        double a = std::max(std::abs(l), std::abs(r));
+        peak = std::max(peak, a);
+        blockPeak = std::max(blockPeak, a);
+        sum += l * l + r * r;
+        blockSum += l * l + r * r;
+        quiet = a < 0.001 ? quiet + 1 : 0;
+        longestQuiet = std::max(longestQuiet, quiet);
+        ++blockFrames;
+        if (blockFrames >= static_cast<std::size_t>(step * Rate)) {
+          double rms = std::sqrt(blockSum / (2.0 * static_cast<double>(blockFrames)));
+          std::printf("%6.1f s  rms %6.1f dB  peak %6.1f dB\n", static_cast<double>(block) * step,
+                      20 * std::log10(rms + 1e-9), 20 * std::log10(blockPeak + 1e-9));
+          ++block;
+          blockFrames = 0;
+          blockSum = 0;
+          blockPeak = 0;
+        }
+      }
+      frames += static_cast<double>(got);
+    }
+    std::printf("rendered %.2f s, peak %.4f (%.2f dBFS), rms %.2f dBFS, longest quiet %.2f s\n", frames / Rate,
+                peak, 20 * std::log10(peak + 1e-9), 20 * std::log10(std::sqrt(sum / (2 * frames)) + 1e-9),
+                longestQuiet / Rate);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "cannot load: %s\n%s", e.what(), log.str().c_str());
+    return 1;
+  }
+  return 0;
+}
