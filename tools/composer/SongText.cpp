@@ -4,6 +4,7 @@
 // note such as C-5, F#4, Bb3) followed by suffixes in any order: vNN volume
 // (0..64), pNN panning (0..64), :Lhh command letter and hex parameter,
 // /N the cell lasts N rows, *N the cell repeats N times.
+// A '|' word is a bar line and means nothing.
 // A reference word: a track name followed by +N / -N (transpose), *N
 // (repeat), >N (delay by N rows, keeping the length) or %N (volume in
 // percent), applied from left to right.
@@ -182,7 +183,8 @@ const TTrack& TTrackTable::Get(const std::string& name, int line) {
 
 TTrack TTrackTable::Expand(const std::vector<std::string>& words, std::size_t first, int line) {
   TTrack out;
-  for (std::size_t i = first; i < words.size(); ++i) AppendWord(out, words[i], line);
+  for (std::size_t i = first; i < words.size(); ++i)
+    if (words[i] != "|") AppendWord(out, words[i], line);  // bar lines are for the reader
   return out;
 }
 

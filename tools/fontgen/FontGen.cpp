@@ -67,7 +67,13 @@ TPicture BuildFont(const TFontStyle& style, bool report) {
     // Centre what is narrower than the slot; start on a whole pixel so
     // left stems stay crisp.
     const double left = std::round(style.GapLeft + (target - ink.Width()) / 2.0);
-    const TCoverage cov = raster.Render(source, shape, left, baseline, m.CellWidth, m.CellHeight);
+    // A glyph reaching past the cell's top or bottom (a long bar, an
+    // underscore) moves in by whole pixels rather than being cut.
+    double glyphBaseline = baseline;
+    if (glyphBaseline - ink.Bottom > m.CellHeight)
+      glyphBaseline -= std::ceil(glyphBaseline - ink.Bottom - m.CellHeight);
+    if (glyphBaseline - ink.Top < 0) glyphBaseline += std::ceil(ink.Top - glyphBaseline);
+    const TCoverage cov = raster.Render(source, shape, left, glyphBaseline, m.CellWidth, m.CellHeight);
 
     const int cellX = (g % kGlyphColumns) * m.CellWidth;
     const int cellY = (g / kGlyphColumns) * m.CellHeight;
@@ -78,8 +84,8 @@ TPicture BuildFont(const TFontStyle& style, bool report) {
       }
 
     if (report) {
-      const double top = baseline - ink.Top;
-      const double bottom = baseline - ink.Bottom;
+      const double top = glyphBaseline - ink.Top;
+      const double bottom = glyphBaseline - ink.Bottom;
       const bool clipped = top < 0 || bottom > m.CellHeight || left + ink.Width() > m.CellWidth;
       std::printf("%s '%c' adv %2.0f ink %5.1f..%5.1f rows %5.1f..%5.1f scale %.2f%s\n",
                   std::string(m.FileName).c_str(), static_cast<char>(code), advance, left,

@@ -71,7 +71,8 @@ TPicture MakeSpeakerPicture(int width, int height) {
 
 namespace {
 
-const TVec3 kSun = Normalize(TVec3{-0.45, 0.30, 0.85});
+const TVec3 kSun = Normalize(TVec3{-0.45, 0.30, 0.85});   // low in the sky ahead
+const TVec3 kKey = Normalize(TVec3{-0.55, 0.75, -0.45});  // the ball's light, behind the viewer
 const TVec3 kBall{0.75, 1.0, 0.2};
 constexpr double kBallRadius = 1.0;
 
@@ -98,7 +99,7 @@ TColorF Floor(TVec3 o, TVec3 d) {
   const TVec3 p = o + d * t;
   const bool odd = (static_cast<long>(std::floor(p.X * 1.2)) + static_cast<long>(std::floor(p.Z * 1.2))) & 1;
   TColorF c = odd ? Rgb(230, 230, 240) : Rgb(30, 50, 160);
-  if (HitBall(p, kSun) > 0) c = Scale(c, 0.35);  // the ball's shadow
+  if (HitBall(p, kKey) > 0) c = Scale(c, 0.35);  // the ball's shadow
   return MixColor(c, Rgb(255, 150, 80), 1.0 - std::exp(-t * 0.07));
 }
 
@@ -109,9 +110,9 @@ TColorF Trace(TVec3 o, TVec3 d) {
     const TVec3 n = (p - kBall) * (1.0 / kBallRadius);
     const TVec3 r = Reflect(d, n);
     const TColorF env = r.Y < 0 ? Floor(p, r) : Sky(r);
-    const double spec = std::pow(std::max(0.0, Dot(r, kSun)), 40.0);
-    // A glossy red ball: its own colour lit by the sun, a third reflection.
-    const double lambert = std::max(0.0, Dot(n, kSun));
+    const double spec = std::pow(std::max(0.0, Dot(r, kKey)), 40.0);
+    // A glossy red ball: its own colour lit by the key light, a third reflection.
+    const double lambert = std::max(0.0, Dot(n, kKey));
     const TColorF own = Scale(Rgb(230, 40, 30), 0.25 + 0.9 * lambert);
     const TColorF c = MixColor(own, env, 0.35);
     return {c.R + spec, c.G + spec, c.B + spec, 1};
