@@ -1,0 +1,23 @@
+// The program's global objects and the stop routine used when start-up
+// cannot go on. Both globals are empty until created.
+#pragma once
+
+#include <memory>
+
+#include "console/WinConsole.h"
+
+namespace vt {
+
+// The console: created first in the main block, freed last.
+extern std::unique_ptr<TWinConsole> Console;
+
+// Frees the music (when there is any), then the console (which gives the
+// terminal back), then ends the process with exit status 0.
+[[noreturn]] void HaltDemo();
+
+// Frees the music, then the console. What HaltDemo and the normal shutdown
+// do before the process ends; also used to give the terminal back before an
+// error report.
+void FreeGlobals();
+
+}  // namespace vt

@@ -1,0 +1,62 @@
+// The main loop: one timer update, the title with the measured frame rate,
+// then the Escape test and the finished test, until one of them ends it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "console/WinConsole.h"
+#include "platform/Clock.h"
+#include "sequencing/Timing.h"
+
+namespace vt {
+
+// The Escape key as a 16-bit key state: the top bit means "down now", the
+// low bit "pressed since the last query". A terminal only reports presses,
+// so the top bit is never set.
+std::uint16_t EscapeKeyState(TConsoleHost& host);
+
+// "Vorthalune    FPS: 60"
+std::string FrameRateTitle(const std::string& titleText, std::int32_t frameRate);
+
+class TMainLoop {
+ public:
+  TMainLoop(TPowerTimer& timer, TWinConsole& console, std::string titleText);
+
+  // Stop after this many process steps; steps beyond it are not run.
+  void SetStepLimit(std::optional<std::int64_t> steps) { StepLimit_ = steps; }
+  // Sleep so that the loop makes at most this many passes a second.
+  void SetMaxPassesPerSecond(std::optional<std::int32_t> passes) { MaxPasses_ = passes; }
+  // Offline runs: before each update the clock moves on by exactly one
+  // process step, so every update renders one frame and runs one step.
+  void SetStepClock(TVirtualClock* clock) { StepClock_ = clock; }
+  // The sequencer's Finished flag.
+  void SetFinished(std::function<bool()> finished) { Finished_ = std::move(finished); }
+  // Called after each update with the number of process steps run so far.
+  void SetAfterUpdate(std::function<void(std::int64_t)> handler) { AfterUpdate_ = std::move(handler); }
+
+  // Runs until Escape, the end of the show or the step limit. Wraps the
+  // timer's OnProcess handler to count the steps (set the handler first).
+  void Run();
+
+  std::int64_t Steps() const { return Steps_; }
+  std::int64_t Passes() const { return Passes_; }
+
+ private:
+  bool Ended();
+
+  TPowerTimer& Timer_;
+  TWinConsole& Console_;
+  std::string TitleText_;
+  std::optional<std::int64_t> StepLimit_;
+  std::optional<std::int32_t> MaxPasses_;
+  TVirtualClock* StepClock_ = nullptr;
+  std::function<bool()> Finished_;
+  std::function<void(std::int64_t)> AfterUpdate_;
+  std::int64_t Steps_ = 0;
+  std::int64_t Passes_ = 0;
+};
+
+}  // namespace vt

@@ -1,0 +1,167 @@
+// The main block. Start-up order: archive opened, generator seed, console,
+// "Loading...", archive check, sequencer, timer, music; then the main loop;
+// then the timer, the music and the console are freed in that order.
+#include "app/Program.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "app/HaltDemo.h"
+#include "app/MainLoop.h"
+#include "base/Exception.h"
+#include "base/Random.h"
+#include "console/TerminalHost.h"
+#include "console/recording/CellPainter.h"
+#include "console/recording/RecordingHost.h"
+#include "parts/ShowParts.h"
+#include "platform/Clock.h"
+#include "sequencing/DemoFx.h"
+#include "sequencing/DemoMain.h"
+#include "sequencing/Timing.h"
+
+namespace vt {
+
+namespace {
+
+constexpr const char* kDefaultTitleText = "Vorthalune";
+
+volatile std::sig_atomic_t g_stopRequested = 0;
+
+void OnStopSignal(int) { g_stopRequested = 1; }
+
+// Offline runs have no terminal whose host would take the signals: an
+// interrupt ends the run like Escape, so the recording is complete. A
+// second one kills as usual.
+void CatchStopSignals() {
+  struct sigaction action {};
+  action.sa_handler = OnStopSignal;
+  action.sa_flags = SA_RESETHAND;
+  sigemptyset(&action.sa_mask);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &action, nullptr);
+}
+
+TColorMode ColorModeFor(TColorChoice choice) {
+  const char* colorterm = std::getenv("COLORTERM");
+  const char* option = choice == TColorChoice::cc16 ? "16" : choice == TColorChoice::ccTrueColor ? "truecolor" : "auto";
+  return ChooseColorMode(option, colorterm ? colorterm : "").value_or(TColorMode::cmAnsi16);
+}
+
+// PNG pictures of the terminal every `every` process steps.
+class TScreenshotter {
+ public:
+  TScreenshotter(std::filesystem::path dir, std::int32_t every, const TRecordingHost& host)
+      : Dir_(std::move(dir)), Every_(every), Next_(every), Host_(host), Font_(TPsfFont::LoadFromFile(TPsfFont::kDefaultPath)),
+        Painter_(Font_) {
+    std::error_code error;
+    std::filesystem::create_directories(Dir_, error);
+    if (!std::filesystem::is_directory(Dir_)) throw Exception("Could not create folder " + Dir_.string());
+  }
+  void AfterUpdate(std::int64_t steps) {
+    if (steps < Next_) return;
+    Next_ = (steps / Every_ + 1) * Every_;
+    char name[32];
+    std::snprintf(name, sizeof name, "step-%06lld.png", static_cast<long long>(steps));
+    const auto cells = Host_.TerminalCells();
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(cells.data()),
+                                              cells.size() * sizeof(TConsoleCell));
+    WritePng((Dir_ / name).string(), Painter_.Paint(bytes, Host_.Terminal().X, Host_.Terminal().Y));
+  }
+
+ private:
+  std::filesystem::path Dir_;
+  std::int64_t Every_;
+  std::int64_t Next_;  // the next multiple of Every_
+  const TRecordingHost& Host_;
+  TPsfFont Font_;
+  TCellPainter Painter_;
+};
+
+}  // namespace
+
+int RunProgram(const TOptions& options) {
+  // The part unit's initialisation: the archive is opened before the main
+  // block proper; the check comes after "Loading...".
+  InitDemoFx();
+
+  const std::string titleText = options.Title.value_or(kDefaultTitleText);
+  const TColorMode colorMode = ColorModeFor(options.Colors);
+
+  // Offline runs live on a virtual clock that the loop moves one process
+  // step per update; the clock outlives the console (HaltDemo frees the
+  // console before the process ends).
+  static TVirtualClock offlineClock;
+  TRecordingHost* recorder = nullptr;
+
+  // The shared generator: from the clock, unless a seed was given.
+  if (options.Seed) {
+    RandSeed() = *options.Seed;
+  } else {
+    Randomize();
+  }
+
+  std::unique_ptr<TConsoleHost> host;
+  if (options.Offline()) {
+    SetSystemClock(&offlineClock);
+    TRecordingHostSettings settings;
+    settings.ColorMode = colorMode;
+    settings.RecordFile = options.RecordFile;
+    settings.CastTitle = titleText;
+    auto recording = std::make_unique<TRecordingHost>(offlineClock, settings);
+    recorder = recording.get();
+    recording->SetStopFlag(&g_stopRequested);
+    CatchStopSignals();
+    host = std::move(recording);
+  } else {
+    TTerminalHostSettings settings;
+    settings.ColorMode = colorMode;
+    host = std::make_unique<TTerminalHost>(settings);
+  }
+  Console = std::make_unique<TWinConsole>(std::move(host));
+  Console->WriteLn("Loading...");
+
+  if (!Archive().Active()) {
+    Console->WriteLn("Could not load vorthalune.gfx!");
+    HaltDemo();
+  }
+
+  // The sequencer creates the parts (each loads its pictures), builds the
+  // converters, sizes the console to 80 by 50 and turns AutoFlush and
+  // MoveCursor off. Not freed before the console: it ends with the process.
+  auto demo = std::make_unique<TDemoMain>(CreateShowParts);
+  demo->SetConsole(Console.get());
+  demo->Initialize();
+
+  auto timer = std::make_unique<TPowerTimer>();
+  timer->SetMayProcess(true);
+  timer->SetMayRender(true);
+  timer->SetOnRender([&demo](TPowerTimer&) { demo->DoRender(); });
+  timer->SetOnProcess([&demo](TPowerTimer&) { demo->DoProcess(); });
+
+  // MUSIC: create the music system and start it with Console; when Start
+  // fails, Console->Flush() (its message is in the cells) and HaltDemo().
+  // options.NoSound selects silent playback.
+
+  std::optional<TScreenshotter> screenshots;
+  if (recorder && !options.ScreenshotDir.empty()) screenshots.emplace(options.ScreenshotDir, options.Every, *recorder);
+
+  TMainLoop loop(*timer, *Console, titleText);
+  loop.SetStepLimit(options.Steps);
+  loop.SetMaxPassesPerSecond(options.MaxFps);
+  if (recorder) loop.SetStepClock(&offlineClock);
+  loop.SetFinished([&demo] { return demo->Finished(); });
+  if (screenshots) loop.SetAfterUpdate([&](std::int64_t steps) { screenshots->AfterUpdate(steps); });
+  loop.Run();
+
+  // Shutdown: the timer, the music, the console.
+  timer.reset();
+  // An unwritable recording is an error, reported before the console goes.
+  if (recorder) recorder->Close();
+  FreeGlobals();
+  return 0;
+}
+
+}  // namespace vt

@@ -1,0 +1,38 @@
+// Program entry: the command line, then the show. Exit status 0 when the
+// show ends or Escape is pressed, 1 for an error (reported on stderr once
+// the terminal has been given back), 2 for a bad command line.
+#include <cstdio>
+#include <exception>
+#include <string_view>
+#include <vector>
+
+#include "app/HaltDemo.h"
+#include "app/Options.h"
+#include "app/Program.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string_view> args(argv + 1, argv + argc);
+  const vt::TParseResult parsed = vt::ParseCommandLine(args);
+  if (!parsed.Ok()) {
+    std::fprintf(stderr, "vorthalune: %s\n", parsed.Error.c_str());
+    return 2;
+  }
+  if (parsed.Options.Help) {
+    std::fputs(vt::UsageText().c_str(), stdout);
+    return 0;
+  }
+  if (parsed.Options.Version) {
+    std::printf("%s\n", vt::VersionText().c_str());
+    return 0;
+  }
+  try {
+    return vt::RunProgram(parsed.Options);
+  } catch (const std::exception& error) {
+    vt::FreeGlobals();  // the terminal first, so the report stays readable
+    std::fprintf(stderr, "vorthalune: %s\n", error.what());
+  } catch (...) {
+    vt::FreeGlobals();
+    std::fprintf(stderr, "vorthalune: unknown error\n");
+  }
+  return 1;
+}

@@ -1,0 +1,101 @@
+// The console host with no terminal: a virtual terminal of fixed size whose
+// output (the bytes the terminal host would write for the same calls, made
+// by the same terminal encoder) goes into an asciicast recording stamped
+// with the program's clock, and whose screen can be painted as pictures.
+#pragma once
+
+#include <csignal>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "console/ConsoleHost.h"
+#include "console/TerminalEncoder.h"
+#include "console/recording/AsciicastWriter.h"
+#include "platform/Clock.h"
+
+namespace vt {
+
+struct TRecordingHostSettings {
+  // The recorded terminal: the header's size. The show sizes its console to
+  // 80 by 50, so that is the terminal the whole recording is made for.
+  TCoord Terminal{80, 50};
+  TColorMode ColorMode = TColorMode::cmAnsi16;
+  std::string Title;       // what GetTitle reports before any SetTitle; empty: program name
+  std::string RecordFile;  // empty: no recording, screen state only (pictures)
+  std::string CastTitle;   // the recording header's title; empty: none
+};
+
+class TRecordingHost final : public TConsoleHost {
+ public:
+  // Opens the recording (raises vt::Exception "Could not write recording
+  // <path>"). The clock stamps every output event.
+  TRecordingHost(TClock& clock, const TRecordingHostSettings& settings);
+  ~TRecordingHost() override;
+  TRecordingHost(const TRecordingHost&) = delete;
+  TRecordingHost& operator=(const TRecordingHost&) = delete;
+
+  // A flag a signal handler sets; EscapePressed reports it, so an
+  // interrupted recording ends like Escape and its file is complete.
+  void SetStopFlag(const volatile std::sig_atomic_t* flag) { StopFlag_ = flag; }
+  // The next EscapePressed answers true.
+  void PressEscape() { Escape_ = true; }
+
+  // The cells the terminal shows now, Terminal().X by Terminal().Y.
+  std::span<const TConsoleCell> TerminalCells() const { return Shown_; }
+  TCoord Terminal() const { return Terminal_; }
+  // The screen buffer (the console's view of it).
+  std::span<const TConsoleCell> Screen() const { return Screen_; }
+  TCoord Size() const { return Size_; }
+
+  // Writes the leaving bytes and closes the recording; raises when the
+  // file could not be written. Later calls do nothing.
+  void Close();
+
+  THandle StdOutputHandle() override { return 1; }
+  bool AllocConsole() override { return false; }
+  bool FreeConsole() override;
+  THandle ConsoleWindow() override { return 1; }
+  std::uint32_t GetTitle(std::span<char> buffer) override;
+  bool SetTitle(std::string_view title) override;
+  bool GetCursorInfo(TCursorInfo& info) override;
+  bool SetCursorPosition(TCoord position) override;
+  bool GetScreenBufferInfo(TScreenBufferInfo& info) override;
+  bool SetScreenBufferSize(TCoord size) override;
+  bool SetWindowInfo(const TConsoleRect& window) override;
+  bool WriteOutput(std::span<const TConsoleCell> cells, TCoord bufferSize, TCoord bufferCoord,
+                   TConsoleRect& region, TScreenContent content) override;
+  bool EscapePressed() override;
+
+ private:
+  void Emit(std::string_view bytes);
+  // The terminal's view of the screen buffer, for pictures.
+  void UpdateShown();
+  void SendTitle();
+  TViewport Viewport() const;
+  std::int64_t Microseconds() const;
+
+  TClock& Clock_;
+  TCoord Terminal_;
+  TTerminalEncoder Encoder_;
+  std::unique_ptr<TAsciicastWriter> Writer_;
+  std::int64_t StartCounter_ = 0;
+
+  TCoord Size_;
+  TConsoleRect Window_;
+  TCoord Cursor_;
+  std::string Title_;
+  std::string SentTitle_;  // the user's title counts as shown: it is unknown
+  TScreenContent Content_ = TScreenContent::scText;
+  bool Sized_ = false;  // top left until the program first sizes the buffer, centred after
+  std::vector<TConsoleCell> Screen_;
+  std::vector<TConsoleCell> Shown_;
+  std::string Text_;  // reused for title sequences
+  const volatile std::sig_atomic_t* StopFlag_ = nullptr;
+  bool Escape_ = false;
+  bool Closed_ = false;
+};
+
+}  // namespace vt

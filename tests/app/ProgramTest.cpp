@@ -1,0 +1,161 @@
+// The real program, run as a user would: the command line's exit statuses,
+// the error without a terminal, and offline recordings that replay in a
+// terminal emulator, match their pictures and repeat byte for byte.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "CastFile.h"
+#include "VtermScreen.h"
+#include "console/recording/CellPainter.h"
+
+namespace vt {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+struct TRun {
+  int Status = -1;
+  std::string Out, Err;
+};
+
+// A copy of the show folder per test, so runs never touch build/show.
+class ProgramFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Dir = fs::temp_directory_path() / ("vt-program-" + std::to_string(getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(Dir);
+    fs::create_directories(Dir);
+    fs::copy(VT_SHOW_DIR, Dir / "show", fs::copy_options::recursive);
+  }
+  void TearDown() override { fs::remove_all(Dir); }
+
+  // Runs the program in `cwd` with `args` (a shell word list), stdin from
+  // /dev/null and stdout into a file: no terminal anywhere.
+  TRun Run(const std::string& args, const fs::path& cwd) const {
+    const std::string command = "cd '" + cwd.string() + "' && SDL_AUDIODRIVER=dummy '" +
+                                (Dir / "show" / "vorthalune").string() + "' " + args + " </dev/null >'" +
+                                (Dir / "out").string() + "' 2>'" + (Dir / "err").string() + "'";
+    TRun run;
+    const int raw = std::system(command.c_str());
+    run.Status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.Out = ReadAll(Dir / "out");
+    run.Err = ReadAll(Dir / "err");
+    return run;
+  }
+  TRun Run(const std::string& args) const { return Run(args, Dir / "show"); }
+
+  fs::path Dir;
+};
+
+TEST_F(ProgramFixture, CommandLineStatuses) {
+  const TRun help = Run("--help");
+  EXPECT_EQ(help.Status, 0);
+  EXPECT_EQ(help.Out.rfind("Usage: vorthalune", 0), 0u);
+  const TRun version = Run("--version");
+  EXPECT_EQ(version.Status, 0);
+  EXPECT_EQ(version.Out.rfind("vorthalune ", 0), 0u);
+  const TRun bad = Run("--bogus");
+  EXPECT_EQ(bad.Status, 2);
+  EXPECT_EQ(bad.Err, "vorthalune: unknown option '--bogus' (try --help)\n");
+  EXPECT_EQ(bad.Out, "");
+  EXPECT_EQ(Run("--steps 0").Status, 2);
+}
+
+TEST_F(ProgramFixture, WithoutATerminalSaysSoAndFails) {
+  const TRun run = Run("--steps 1");
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_EQ(run.Err, "vorthalune: Vorthalune needs a terminal: standard output is not a tty\n");
+}
+
+TEST_F(ProgramFixture, MissingGfxFolderStopsAfterTheMessage) {
+  fs::create_directory(Dir / "empty");
+  const TRun run = Run("--record ../stop.cast --steps 60", Dir / "empty");
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  const TCastFile cast = ReadCastFile((Dir / "stop.cast").string());
+  ASSERT_TRUE(cast.Ok);
+  ASSERT_FALSE(cast.Events.empty());
+  // The text screen is printed again after leaving, so the message stays.
+  EXPECT_EQ(cast.Events.back().Bytes.find("Could not load vorthalune.gfx!") != std::string::npos, true);
+  TVtermScreen vterm(80, 50);
+  for (std::size_t i = 0; i + 2 < cast.Events.size(); ++i) vterm.Feed(cast.Events[i].Bytes);
+  EXPECT_EQ(vterm.RowText(0), "Loading...");
+  EXPECT_EQ(vterm.RowText(1), "Could not load vorthalune.gfx!");
+  EXPECT_FALSE(fs::exists(Dir / "empty" / "gfx"));
+}
+
+TRgbImage ReadPng(const fs::path& path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  TRgbImage out;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return out;
+  image.format = PNG_FORMAT_RGB;
+  out = TRgbImage(static_cast<int>(image.width), static_cast<int>(image.height));
+  if (!png_image_finish_read(&image, nullptr, out.Pixels.data(), 0, nullptr)) return {};
+  return out;
+}
+
+TEST_F(ProgramFixture, RecordingsRepeatAndMatchTheirPictures) {
+  const std::string options = " --steps 120 --seed 7 --every 60 --colors truecolor";
+  const TRun first = Run("--record ../a.cast --screenshots ../shots-a" + options);
+  ASSERT_EQ(first.Status, 0) << first.Err;
+  const TRun second = Run("--record ../b.cast --screenshots ../shots-b" + options);
+  ASSERT_EQ(second.Status, 0) << second.Err;
+  EXPECT_EQ(first.Out + first.Err, "");  // nothing besides the files
+
+  const std::string a = ReadAll(Dir / "a.cast");
+  EXPECT_TRUE(a == ReadAll(Dir / "b.cast")) << "two recordings with one seed differ";
+  for (const char* name : {"step-000060.png", "step-000120.png"}) {
+    EXPECT_TRUE(ReadAll(Dir / "shots-a" / name) == ReadAll(Dir / "shots-b" / name)) << name;
+  }
+  EXPECT_FALSE(fs::exists(Dir / "shots-a" / "step-000001.png"));
+
+  const TCastFile cast = ReadCastFile((Dir / "a.cast").string());
+  ASSERT_TRUE(cast.Ok);
+  EXPECT_EQ(HeaderNumber(cast.Header, "version"), 2);
+  EXPECT_EQ(HeaderNumber(cast.Header, "width"), 80);
+  EXPECT_EQ(HeaderNumber(cast.Header, "height"), 50);
+  EXPECT_NE(cast.Header.find("\"title\": \"Vorthalune\""), std::string::npos);
+
+  // Replay: "Loading..." is shown first; the terminal at step 120 is what
+  // the step-120 picture shows.
+  TVtermScreen vterm(80, 50);
+  bool loadingShown = false;
+  const TPsfFont font = TPsfFont::LoadFromFile(TPsfFont::kDefaultPath);
+  const TCellPainter painter(font);
+  const std::int64_t step120 = 120 * 1'000'000 / 60;
+  for (const TCastEvent& event : cast.Events) {
+    if (event.Microseconds > step120 || event.Bytes.find("\x1b[?1049l") != std::string::npos) break;
+    vterm.Feed(event.Bytes);
+    if (vterm.RowText(0).rfind("Loading...", 0) == 0) loadingShown = true;
+  }
+  EXPECT_TRUE(loadingShown);
+  std::vector<std::uint8_t> cells;
+  for (int y = 0; y < 50; ++y) {
+    for (int x = 0; x < 80; ++x) {
+      const TConsoleCell c = vterm.Cell(x, y);
+      cells.insert(cells.end(), {c.Char, 0, static_cast<std::uint8_t>(c.Attr), 0});
+    }
+  }
+  const TRgbImage replayed = painter.Paint(cells, 80, 50);
+  const TRgbImage picture = ReadPng(Dir / "shots-a" / "step-000120.png");
+  EXPECT_EQ(picture.Width, 640);
+  EXPECT_EQ(picture.Height, 800);
+  EXPECT_TRUE(picture.Pixels == replayed.Pixels) << "the picture is not what the terminal shows";
+}
+
+}  // namespace
+}  // namespace vt

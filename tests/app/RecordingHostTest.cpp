@@ -1,0 +1,213 @@
+// The recording host against a real terminal emulator: the recording's
+// output events, replayed into libvterm up to each step, show exactly the
+// cells the memory host holds after the same calls at that step.
+#include "console/recording/RecordingHost.h"
+
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <random>
+
+#include "CastFile.h"
+#include "VtermScreen.h"
+#include "app/MainLoop.h"
+#include "console/MemoryHost.h"
+#include "console/TerminalHost.h"
+#include "console/WinConsole.h"
+
+namespace vt {
+namespace {
+
+constexpr std::int64_t kSteps = 150;
+
+// The same console calls for either host: loading text, the switch to
+// frames at 80 by 50, then frames of random cells of which about a fifth
+// change from one frame to the next, with a text frame now and then.
+void PlayScript(TWinConsole& console, TVirtualClock& clock, std::function<void(std::int64_t)> afterUpdate) {
+  console.WriteLn("Loading...");
+  console.Write("Building tables ");
+  for (int i = 0; i < 3; ++i) console.Write("\xdb\xb1");
+  console.WriteLn("");
+  console.SetAutoFlush(false);
+  console.SetMoveCursor(false);
+  console.SetWidth(80);
+  console.SetHeight(50);
+
+  std::mt19937 random(2024);
+  TPowerTimer timer(clock);
+  timer.SetMayRender(true);
+  timer.SetMayProcess(true);
+  std::int64_t frame = 0;
+  timer.SetOnRender([&](TPowerTimer&) {
+    auto cells = console.Cells();
+    const bool full = frame++ % 50 == 0;
+    for (TConsoleCell& cell : cells) {
+      if (full || random() % 5 == 0) {
+        cell.Char = static_cast<std::uint8_t>(random());
+        cell.Attr = static_cast<std::uint16_t>(random() & 0xFF);
+      }
+    }
+    if (frame % 37 == 0) console.PutText("Greetings \x01\x02\x03\xfe", 0x1E, {70, 49});  // wraps and scrolls
+    console.Flush();
+  });
+  TMainLoop loop(timer, console, "Vorthalune");
+  loop.SetStepClock(&clock);
+  loop.SetStepLimit(kSteps);
+  loop.SetAfterUpdate(std::move(afterUpdate));
+  loop.Run();
+}
+
+class RecordingVersusMemory : public ::testing::TestWithParam<TColorMode> {};
+
+TEST_P(RecordingVersusMemory, ReplayShowsTheMemoryHostsCellsAtEveryStep) {
+  // Memory host: the cells at each step.
+  std::vector<std::vector<TConsoleCell>> expected;
+  {
+    TVirtualClock clock;
+    auto owned = std::make_unique<TMemoryHost>(TMemoryHostSettings{{80, 50}, {80, 50}, "vorthalune", {}});
+    TMemoryHost* memory = owned.get();
+    TWinConsole console(std::move(owned));
+    PlayScript(console, clock, [&](std::int64_t) { expected.push_back(memory->Screen()); });
+  }
+  ASSERT_EQ(expected.size(), static_cast<std::size_t>(kSteps));
+
+  const auto path = std::filesystem::temp_directory_path() /
+                    ("vt-replay-" + std::to_string(getpid()) + "-" + std::to_string(static_cast<int>(GetParam())) + ".cast");
+  {
+    TVirtualClock clock;
+    TRecordingHostSettings settings;
+    settings.ColorMode = GetParam();
+    settings.RecordFile = path.string();
+    auto owned = std::make_unique<TRecordingHost>(clock, settings);
+    TRecordingHost* recorder = owned.get();
+    TWinConsole console(std::move(owned));
+    PlayScript(console, clock, {});
+    recorder->Close();
+  }
+  TCastFile cast = ReadCastFile(path.string());
+  std::filesystem::remove(path);
+  ASSERT_TRUE(cast.Ok);
+  // The last event gives the terminal back (normal screen): not part of any step.
+  ASSERT_FALSE(cast.Events.empty());
+  EXPECT_NE(cast.Events.back().Bytes.find("\x1b[?1049l"), std::string::npos);
+  cast.Events.pop_back();
+  EXPECT_EQ(HeaderNumber(cast.Header, "width"), 80);
+  EXPECT_EQ(HeaderNumber(cast.Header, "height"), 50);
+
+  TVtermScreen vterm(80, 50);
+  std::size_t next = 0;
+  int mismatches = 0;
+  for (std::int64_t step = 1; step <= kSteps; ++step) {
+    const std::int64_t until = step * 1'000'000 / 60;  // update `step` happens at step / 60 s
+    while (next < cast.Events.size() && cast.Events[next].Microseconds <= until) vterm.Feed(cast.Events[next++].Bytes);
+    const auto& cells = expected[static_cast<std::size_t>(step - 1)];
+    for (int y = 0; y < 50; ++y) {
+      for (int x = 0; x < 80; ++x) {
+        const TConsoleCell want = Shown(cells[static_cast<std::size_t>(y) * 80 + x]);
+        const TConsoleCell got = vterm.Cell(x, y);
+        if (!(want == got) && ++mismatches <= 5) {
+          ADD_FAILURE() << "step " << step << " cell " << x << "," << y << ": want " << int(want.Char) << "/"
+                        << want.Attr << " got " << int(got.Char) << "/" << got.Attr;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+  EXPECT_EQ(next, cast.Events.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothColorModes, RecordingVersusMemory,
+                         ::testing::Values(TColorMode::cmAnsi16, TColorMode::cmTrueColor));
+
+// Runs the script on the terminal host in a child process whose terminal is
+// an 80 by 50 pseudo-terminal, and returns every byte the host wrote.
+std::string TerminalHostBytes(TColorMode mode) {
+  int master = -1;
+  winsize size{};
+  size.ws_row = 50;
+  size.ws_col = 80;
+  const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
+  if (pid < 0) return "forkpty failed";
+  if (pid == 0) {
+    // Raw output: the bytes reach the other side exactly as written.
+    termios mode_{};
+    tcgetattr(STDIN_FILENO, &mode_);
+    cfmakeraw(&mode_);
+    tcsetattr(STDIN_FILENO, TCSANOW, &mode_);
+    setenv("TERM", "xterm-256color", 1);
+    try {
+      TVirtualClock clock;
+      TTerminalHostSettings settings;
+      settings.ColorMode = mode;
+      TWinConsole console(std::make_unique<TTerminalHost>(settings));
+      PlayScript(console, clock, {});
+    } catch (...) {
+      _exit(3);
+    }
+    _exit(0);
+  }
+  std::string bytes;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = read(master, buffer, sizeof buffer);
+    if (n > 0) {
+      bytes.append(buffer, static_cast<std::size_t>(n));
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      break;  // EIO once the child has gone
+    }
+  }
+  close(master);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "child failed";
+  return bytes;
+}
+
+TEST_P(RecordingVersusMemory, RecordingHoldsExactlyTheTerminalHostsBytes) {
+  const auto path = std::filesystem::temp_directory_path() / ("vt-bytes-" + std::to_string(getpid()) + ".cast");
+  {
+    TVirtualClock clock;
+    TRecordingHostSettings settings;
+    settings.ColorMode = GetParam();
+    settings.RecordFile = path.string();
+    auto owned = std::make_unique<TRecordingHost>(clock, settings);
+    TRecordingHost* recorder = owned.get();
+    TWinConsole console(std::move(owned));
+    PlayScript(console, clock, {});
+    recorder->Close();
+  }
+  const TCastFile cast = ReadCastFile(path.string());
+  std::filesystem::remove(path);
+  ASSERT_TRUE(cast.Ok);
+  std::string recorded;
+  for (const TCastEvent& event : cast.Events) recorded += event.Bytes;
+  const std::string written = TerminalHostBytes(GetParam());
+  ASSERT_GT(written.size(), 1000u) << written;
+  EXPECT_TRUE(recorded == written) << "recorded " << recorded.size() << " bytes, the terminal host wrote "
+                                   << written.size();
+}
+
+TEST(RecordingHost, LoadingTextIsOnTheRecordedScreen) {
+  TVirtualClock clock;
+  auto owned = std::make_unique<TRecordingHost>(clock, TRecordingHostSettings{});
+  TRecordingHost* recorder = owned.get();
+  TWinConsole console(std::move(owned));
+  EXPECT_EQ(console.Width(), 80);
+  EXPECT_EQ(console.Height(), 50);
+  console.WriteLn("Loading...");
+  const auto cells = recorder->TerminalCells();
+  std::string row;
+  for (int x = 0; x < 10; ++x) row += static_cast<char>(cells[x].Char);
+  EXPECT_EQ(row, "Loading...");
+  EXPECT_EQ(cells[0].Attr, 0x07);
+  EXPECT_EQ(console.CursorPos(), (TCoord{0, 1}));
+}
+
+}  // namespace
+}  // namespace vt

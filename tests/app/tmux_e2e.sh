@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# End-to-end run of the real program in a detached tmux session.
+#   tmux_e2e.sh SHOW_DIR escape|sigint|sigterm
+# Starts the program from a copy of the show folder, waits for "Loading..."
+# and for the frame rate in the title (the main loop runs), ends it with
+# Escape, Ctrl-C or SIGTERM, and checks that the terminal is as before:
+# the same stty modes, the normal screen with its earlier rows unchanged,
+# the cursor visible, and the exit status of the way it ended.
+set -euo pipefail
+show=$1
+mode=$2
+command -v tmux >/dev/null || { echo "tmux is not installed"; exit 77; }
+
+work=$(mktemp -d)
+sock="vt-e2e-$$-$mode"
+cleanup() {
+  tmux -L "$sock" kill-server 2>/dev/null || true
+  sleep 0.2
+  rm -rf "$work"
+}
+trap cleanup EXIT
+cp -r "$show" "$work/show"
+
+t() { tmux -L "$sock" "$@"; }
+fail() {
+  echo "FAIL ($mode): $*"
+  echo "--- pane:"
+  t capture-pane -p -N 2>/dev/null || true
+  exit 1
+}
+# wait_for DESCRIPTION COMMAND...: polls for up to 60 s.
+wait_for() {
+  local what=$1
+  shift
+  for _ in $(seq 600); do
+    if "$@"; then return 0; fi
+    sleep 0.1
+  done
+  fail "timed out waiting for $what"
+}
+pane_has() { t capture-pane -p -N | grep -qF -- "$1"; }
+title_has() { t display -p '#{pane_title}' | grep -qF -- "$1"; }
+flag_is() { [ "$(t display -p "#{$1}")" = "$2" ]; }
+
+t -f /dev/null new-session -d -s "$sock" -x 80 -y 52 \
+  "env -i HOME=$work PATH=/usr/bin:/bin TERM=screen PS1='$ ' bash --norc --noprofile"
+t set -sg escape-time 10
+t send-keys "cd $work/show; export SDL_AUDIODRIVER=dummy" Enter
+t send-keys "clear; stty -a > ../stty.before && echo READY" Enter
+wait_for "the shell" pane_has READY
+sleep 0.2
+before=$(t capture-pane -p -e -N)
+prompt_row=$(t display -p '#{cursor_y}')
+
+# The music needs a sound device; the dummy driver stands in for one. The
+# commands stay shorter than a line so the screen rows are easy to compare.
+# Ctrl-C reaches the whole foreground group, so a shell that survives it
+# (a trap, not an ignored signal: the program must not inherit that)
+# reports the status.
+case $mode in
+  sigterm) run="sh -c 'echo \$\$ > ../pid; exec ./vorthalune'; echo EXIT=\$?" ;;
+  sigint) run="bash -c 'trap : INT; ./vorthalune; echo EXIT=\$?'" ;;
+  *) run="./vorthalune; echo EXIT=\$?" ;;
+esac
+t send-keys "$run" Enter
+
+wait_for "Loading..." pane_has "Loading..."
+flag_is alternate_on 1 || fail "the program does not use the alternate screen"
+wait_for "the frame rate in the title" title_has "FPS: "
+sleep 0.5
+
+case $mode in
+  escape) t send-keys Escape; expected=0 ;;
+  sigint) t send-keys C-c; expected=130 ;;
+  sigterm) kill -TERM "$(cat "$work/pid")"; expected=143 ;;
+  *) echo "unknown mode $mode"; exit 2 ;;
+esac
+wait_for "the program to end" pane_has "EXIT="
+status=$(t capture-pane -p -N | sed -n 's/^EXIT=\([0-9]*\).*/\1/p' | tail -1)
+[ "$status" = "$expected" ] || fail "exit status $status, expected $expected"
+
+t send-keys "stty -a > ../stty.after && echo DONE" Enter
+wait_for "stty" pane_has DONE
+diff "$work/stty.before" "$work/stty.after" || fail "terminal modes changed"
+flag_is alternate_on 0 || fail "still on the alternate screen"
+flag_is cursor_flag 1 || fail "cursor left hidden"
+flag_is insert_flag 0 || fail "insert mode left on"
+flag_is keypad_cursor_flag 0 || fail "cursor keys left in application mode"
+after=$(t capture-pane -p -e -N)
+# Everything above the command line is as it was.
+if [ "$(head -n "$prompt_row" <<<"$before")" != "$(head -n "$prompt_row" <<<"$after")" ]; then
+  fail "the screen above the command changed"
+fi
+# The command line itself is still there, unchanged.
+cmdline=$(sed -n "$((prompt_row + 1))p" <<<"$after")
+case $cmdline in
+  *"$run") ;;
+  *) fail "command line overwritten: $cmdline" ;;
+esac
+echo "PASS ($mode)"
