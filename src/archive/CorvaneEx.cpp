@@ -137,6 +137,12 @@ bool LoadCodecLibrary() {
     const std::string dir = ExecutableDirectory();
     if (!dir.empty() && FileExists(dir + "/" + file)) library = TCodecLibrary::Load(dir + "/" + file);
     if (!library) library = TCodecLibrary::Load(file);
+#ifdef VT_CODEC_BUILD_DIR
+    // Programs of the build tree (tools, tests) outside the show folder: a
+    // sanitizer's dlopen wrapper can hide their RUNPATH, so name the folder.
+    if (!library && FileExists(VT_CODEC_BUILD_DIR "/" + file))
+      library = TCodecLibrary::Load(VT_CODEC_BUILD_DIR "/" + file);
+#endif
   }
   if (!library) return false;
   Loaded() = std::move(library);

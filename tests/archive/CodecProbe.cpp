@@ -1,6 +1,8 @@
-// A tiny program that loads the codec library the way the show does and
-// exits 0 when it loaded. Built without a run path, so it can only find
-// the library beside itself.
+// A tiny program that loads the codec library the way the show does, under
+// a name that exists only beside the program, and exits 0 when it loaded.
 #include "archive/CorvaneEx.h"
 
-int main() { return vt::LoadCodecLibrary() && vt::CodecLibrary()->HasArchiveExports() ? 0 : 3; }
+int main() {
+  vt::SetCodecLibraryName("ProbeCodec.dll");
+  return vt::LoadCodecLibrary() && vt::CodecLibrary()->HasArchiveExports() ? 0 : 3;
+}
