@@ -1,0 +1,226 @@
+// The planet mapper's map building (ray and sphere, rotations, texture
+// position, light, rim fade), its row spans and the per-frame texture draw.
+#include "effects/PlanetFx.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+
+#include "base/Numeric.h"
+
+namespace vt {
+
+namespace {
+
+// Distance of the viewer in front of the screen plane, squared.
+constexpr double kViewer2 = 4000000.0;
+
+// Brings a texture column into [0, width). Plain repeated steps keep the
+// arithmetic exact for the offsets the scenes use; a far-off value is
+// reduced first so the loops stay short.
+double WrapColumn(double a, double width) {
+  if (std::abs(a) > 64.0 * width) a = std::fmod(a, width);
+  while (a < 0.0) a += width;
+  while (a >= width) a -= width;
+  return a;
+}
+
+}  // namespace
+
+void TPlanetMapper::SetWidth(std::int32_t value) {
+  value = std::max(value, kMinSize);
+  if (value != Width_) {
+    SizeChanged_ = true;
+    NeedsUpdate_ = true;
+  }
+  Width_ = value;
+}
+
+void TPlanetMapper::SetHeight(std::int32_t value) {
+  value = std::max(value, kMinSize);
+  if (value != Height_) {
+    SizeChanged_ = true;
+    NeedsUpdate_ = true;
+  }
+  Height_ = value;
+}
+
+void TPlanetMapper::SetAngleX(std::int32_t degrees) {
+  if (degrees != AngleX_) NeedsUpdate_ = true;
+  AngleX_ = degrees;
+}
+
+void TPlanetMapper::SetAngleZ(std::int32_t degrees) {
+  if (degrees != AngleZ_) NeedsUpdate_ = true;
+  AngleZ_ = degrees;
+}
+
+void TPlanetMapper::SetLightX(double value) {
+  if (value != LightX_) NeedsUpdate_ = true;
+  LightX_ = value;
+}
+
+void TPlanetMapper::SetLightY(double value) {
+  if (value != LightY_) NeedsUpdate_ = true;
+  LightY_ = value;
+}
+
+void TPlanetMapper::SetLightZ(double value) {
+  if (value != LightZ_) NeedsUpdate_ = true;
+  LightZ_ = value;
+}
+
+const TMapPoint& TPlanetMapper::Point(std::int32_t column, std::int32_t row) const {
+  if (column < 0 || column >= MapWidth_ || row < 0 || row >= MapHeight_) {
+    throw std::out_of_range("map point outside the map");
+  }
+  return Map_[static_cast<std::size_t>(row) * static_cast<std::size_t>(MapWidth_) +
+              static_cast<std::size_t>(column)];
+}
+
+void TPlanetMapper::AllocateMap() {
+  if (!SizeChanged_) return;
+  Spans_.assign(static_cast<std::size_t>(Height_), TMapSpan{});
+  Map_.assign(static_cast<std::size_t>(Height_) * static_cast<std::size_t>(Width_),
+              TMapPoint{kEmptyU, kEmptyInt, kEmptyInt});
+  MapWidth_ = Width_;
+  MapHeight_ = Height_;
+  MapEmpty_ = false;
+  NeedsUpdate_ = true;
+  SizeChanged_ = false;
+}
+
+void TPlanetMapper::ReleaseMap() {
+  if (!MapEmpty_) {
+    Spans_.clear();
+    Spans_.shrink_to_fit();
+    Map_.clear();
+    Map_.shrink_to_fit();
+    MapWidth_ = 0;
+    MapHeight_ = 0;
+  }
+  NeedsUpdate_ = true;
+  MapEmpty_ = true;
+  SizeChanged_ = Width_ != 0 && Height_ != 0;
+}
+
+void TPlanetMapper::Update() {
+  if (!NeedsUpdate_ || Width_ == 0 || Height_ == 0) return;
+  AllocateMap();
+
+  const double w = Width_, h = Height_;
+  const double r = std::max(w, h) / 2.0;
+  // Sphere radius whose outline, seen from the viewer, is the circle of radius r.
+  const double g = 2000.0 * r / std::sqrt(r * r + kViewer2);
+  const double g2 = g * g;
+  const double az = AngleZ_ * std::numbers::pi / 180.0, ax = AngleX_ * std::numbers::pi / 180.0;
+  const double cz = std::cos(az), sz = std::sin(az), cx = std::cos(ax), sx = std::sin(ax);
+  const double light = std::sqrt(LightX_ * LightX_ + LightY_ * LightY_ + LightZ_ * LightZ_);
+
+  for (std::int32_t i = 0; i < Height_; ++i) {
+    TMapPoint* row = &Map_[static_cast<std::size_t>(i) * static_cast<std::size_t>(Width_)];
+    for (std::int32_t j = 0; j < Width_; ++j) {
+      TMapPoint& p = row[j];
+      p = TMapPoint{kEmptyU, kEmptyInt, kEmptyInt};
+      const double x = j * 2.0 * r / w - r + 0.5;
+      const double y = i * 2.0 * r / h - r + 0.5;
+      const double v2 = x * x + y * y;
+      if (std::sqrt(v2) > r) continue;
+
+      // The nearer hit of the ray from the viewer through (x, y) on the screen.
+      const double root = std::sqrt(std::max(0.0, (g2 - v2) * kViewer2 + g2 * v2));
+      const double t = (kViewer2 - root) / (v2 + kViewer2);
+      const double hx = t * x, hy = t * y;
+      const double hz = std::sqrt(std::max(0.0, g2 - hx * hx - hy * hy));
+
+      const double pp = hx * cz - hy * sz * cx + hz * sz * sx;
+      const double q = std::clamp(hx * sz + hy * cz * cx - hz * cz * sx, -g, g);
+      const double k = hy * sx + hz * cx;
+
+      const double m = std::sqrt(g2 - q * q);
+      const double lat = std::acos(std::clamp(q / g, -1.0, 1.0));
+      // On the pole axis (m = 0) the longitude is undefined: column 0 then.
+      const double lon = m > 0.0 ? std::acos(std::clamp(-std::clamp(pp, -m, m) / m, -1.0, 1.0)) : 0.0;
+
+      double u = std::min(w * lon / std::numbers::pi, w - 1.0);
+      const double tv = std::min(h * lat / std::numbers::pi, h - 1.0);
+      if (k < 0.0) u = 2.0 * w - 1.0 - u;
+
+      double s = light > 0.0 ? (LightX_ * hx + LightY_ * hy + LightZ_ * hz) / (light * g) : 0.0;
+      s = std::max(s, 0.0);
+      std::int32_t shade = std::max(Trunc32(s * 255.0), 8);  // the unlit side stays faintly visible
+
+      // Fade the outermost ring by how far the pixel centre lies beyond r - 1.
+      const double d = std::hypot(r - 0.5 - j, r - 0.5 - i);
+      if (d > r - 1.0) shade = std::max(Round32((r - d) * shade), 0);
+
+      p = TMapPoint{u, Trunc32(tv), shade};
+    }
+  }
+  BuildSpans();
+  NeedsUpdate_ = false;
+}
+
+void TPlanetMapper::BuildSpans() {
+  for (std::int32_t i = 0; i < MapHeight_; ++i) {
+    const TMapPoint* row = &Map_[static_cast<std::size_t>(i) * static_cast<std::size_t>(MapWidth_)];
+    std::int32_t start = 0;
+    while (start < MapWidth_ - 1 && row[start].U == kEmptyU) ++start;
+    std::int32_t last = MapWidth_ - 1;
+    while (last > 0 && row[last].U == kEmptyU) --last;
+    const std::int32_t n = last - start + 1;
+    Spans_[static_cast<std::size_t>(i)] = n > 0 ? TMapSpan{start, row + start, n} : TMapSpan{0, row + start, 0};
+  }
+}
+
+std::uint32_t TPlanetMapper::LerpColor(std::uint32_t c0, std::uint32_t c1, double f) {
+  std::uint32_t result = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const double b0 = (c0 >> shift) & 0xFF, b1 = (c1 >> shift) & 0xFF;
+    const auto b = static_cast<std::uint32_t>(std::clamp<std::int64_t>(RoundHalfEven(b0 + (b1 - b0) * f), 0, 255));
+    result |= b << shift;
+  }
+  return result;
+}
+
+std::uint32_t TPlanetMapper::ScaleColor(std::uint32_t color, std::int32_t shade) {
+  const auto s = static_cast<std::uint32_t>(std::clamp(shade, 0, 255));
+  const std::uint32_t b = ((color & 0xFF) * s) >> 8;
+  const std::uint32_t g = (((color >> 8) & 0xFF) * s) >> 8;
+  const std::uint32_t r = (((color >> 16) & 0xFF) * s) >> 8;
+  return (r << 16) | (g << 8) | b;
+}
+
+void TPlanetMapper::Draw(TBitmapEx& texture, TBitmapEx& dest, double offset, std::int32_t destX,
+                         std::int32_t destY) const {
+  const std::int32_t tw = texture.Width(), th = texture.Height();
+  if (tw <= 0 || th <= 0 || MapEmpty_) return;
+  texture.Ensure32Bit();
+  dest.Ensure32Bit();
+  const double width = tw;
+  // 32-bit rows lie one after the other, Width() pixels apart.
+  const std::uint32_t* texels = texture.ScanLine32(0);
+  for (std::int32_t i = 0; i < MapHeight_; ++i) {
+    const TMapSpan& span = Spans_[static_cast<std::size_t>(i)];
+    const std::int32_t y = destY + i;
+    if (span.Count <= 0 || y < 0 || y >= dest.Height()) continue;
+    std::uint32_t* out = dest.ScanLine32(y);
+    for (std::int32_t k = 0; k < span.Count; ++k) {
+      const TMapPoint& p = span.First[k];
+      const std::int32_t x = destX + span.Start + k;
+      if (p.U == kEmptyU || x < 0 || x >= dest.Width()) continue;
+      const double a = WrapColumn(p.U + offset, width);
+      const double b = WrapColumn(a + 1.0, width);
+      const double f = a - std::trunc(a);
+      const std::int32_t ia = std::clamp(Trunc32(a), 0, tw - 1);
+      const std::int32_t ib = std::clamp(Trunc32(b), 0, tw - 1);
+      const std::size_t rowBase = static_cast<std::size_t>(std::clamp(p.V, 0, th - 1)) * static_cast<std::size_t>(tw);
+      const std::uint32_t c = LerpColor(texels[rowBase + static_cast<std::size_t>(ia)],
+                                        texels[rowBase + static_cast<std::size_t>(ib)], f);
+      out[x] = ScaleColor(c, p.Shade);
+    }
+  }
+}
+
+}  // namespace vt
