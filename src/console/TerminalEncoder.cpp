@@ -54,9 +54,12 @@ TColorParams MakeParams() {
   return t;
 }
 
-const TColorParams& Params() {
-  static const TColorParams params = MakeParams();
-  return params;
+const TColorParams kParams = MakeParams();
+
+// Fixed-size copy (the buffer has slack), then advance by the real length.
+char* PutParam(char* pos, const TColorParam& p) {
+  std::memcpy(pos, p.Text, sizeof p.Text);
+  return pos + p.Length;
 }
 
 std::size_t Digits(std::int32_t n) {
@@ -66,6 +69,13 @@ std::size_t Digits(std::int32_t n) {
     ++d;
   }
   return d;
+}
+
+bool SameCell(const TConsoleCell& a, const TConsoleCell& b) {
+  std::uint32_t x, y;
+  std::memcpy(&x, &a, 4);
+  std::memcpy(&y, &b, 4);
+  return x == y;
 }
 
 bool IsBlank(const TConsoleCell& c) {
@@ -139,10 +149,11 @@ void TTerminalEncoder::PutColors(std::uint16_t attr) {
   const bool newBack = back != Pen_.Back;
   if (!newFore && !newBack) return;
   const int m = Mode_ == TColorMode::cmTrueColor ? 1 : 0;
-  Put("\x1b[");
-  if (newFore) Put({Params().Fore[m][fore].Text, Params().Fore[m][fore].Length});
+  *Pos_++ = '\x1b';
+  *Pos_++ = '[';
+  if (newFore) Pos_ = PutParam(Pos_, kParams.Fore[m][fore]);
   if (newFore && newBack) *Pos_++ = ';';
-  if (newBack) Put({Params().Back[m][back].Text, Params().Back[m][back].Length});
+  if (newBack) Pos_ = PutParam(Pos_, kParams.Back[m][back]);
   *Pos_++ = 'm';
   Pen_.Fore = fore;
   Pen_.Back = back;
@@ -150,7 +161,9 @@ void TTerminalEncoder::PutColors(std::uint16_t attr) {
 
 void TTerminalEncoder::PutCell(const TConsoleCell& cell) {
   PutColors(cell.Attr);
-  Put(Cp437Utf8(cell.Char).View());
+  const TUtf8Char& u = Cp437Utf8(cell.Char);
+  std::memcpy(Pos_, u.Bytes, sizeof u.Bytes);
+  Pos_ += u.Length;
   // At the last column the cursor stays put with a pending wrap.
   if (CurCol_ + 1 >= View_.Terminal.X) {
     PendingWrap_ = true;
@@ -166,8 +179,8 @@ std::size_t TTerminalEncoder::CellCost(const TConsoleCell& cell, TPen& pen) cons
   const int m = Mode_ == TColorMode::cmTrueColor ? 1 : 0;
   if (fore != pen.Fore || back != pen.Back) {
     cost += 3;
-    if (fore != pen.Fore) cost += Params().Fore[m][fore].Length;
-    if (back != pen.Back) cost += Params().Back[m][back].Length;
+    if (fore != pen.Fore) cost += kParams.Fore[m][fore].Length;
+    if (back != pen.Back) cost += kParams.Back[m][back].Length;
     if (fore != pen.Fore && back != pen.Back) cost += 1;
   }
   pen.Fore = fore;
@@ -266,6 +279,7 @@ std::string_view TTerminalEncoder::EncodeFrame(std::span<const TConsoleCell> cel
     }
     Valid_ = true;
   } else {
+    const std::int32_t screenX = viewport.Screen.X;
     for (std::int32_t r = 0; r < viewport.Size.Y; ++r) {
       const std::size_t offset = static_cast<std::size_t>(viewport.Source.Y + r) * bufferSize.X +
                                  viewport.Source.X;
@@ -275,22 +289,19 @@ std::string_view TTerminalEncoder::EncodeFrame(std::span<const TConsoleCell> cel
         continue;
       const std::int32_t screenRow = viewport.Screen.Y + r;
       for (std::int32_t x = 0; x < width; ++x) {
-        if (now[x] == last[x]) continue;
-        const std::int32_t col = viewport.Screen.X + x;
-        if (CurRow_ == screenRow && !PendingWrap_ && CurCol_ >= 0 && CurCol_ < col) {
-          // Re-sending the unchanged cells in between may be shorter than a move.
-          const std::int32_t from = CurCol_ - viewport.Screen.X;
-          const std::size_t moveCost = 3 + (col - CurCol_ > 1 ? Digits(col - CurCol_) : 0);
-          TPen pen = Pen_;
+        if (SameCell(now[x], last[x])) continue;
+        const std::int32_t col = screenX + x;
+        const std::int32_t gap = col - CurCol_;
+        // Re-sending a few unchanged cells in between may be shorter than a
+        // move (3 or 4 bytes); each cell costs at least one byte.
+        if (gap > 0 && gap <= 4 && CurRow_ == screenRow && !PendingWrap_) {
+          const std::int32_t from = CurCol_ - screenX;
+          TPen pen = Pen_, penAfterMove = Pen_;
           std::size_t fill = 0;
-          for (std::int32_t g = from; g < x && fill <= moveCost; ++g) fill += CellCost(now[g], pen);
-          // The colour change at x itself may differ after the filler.
-          TPen penAfterMove = Pen_;
-          fill += CellCost(now[x], pen);
-          const std::size_t moved = moveCost + CellCost(now[x], penAfterMove);
-          if (fill <= moved) {
+          for (std::int32_t g = from; g <= x; ++g) fill += CellCost(now[g], pen);
+          const std::size_t moved = (gap > 1 ? 4 : 3) + CellCost(now[x], penAfterMove);
+          if (fill <= moved)
             for (std::int32_t g = from; g < x; ++g) PutCell(now[g]);
-          }
         }
         MoveTo(col, screenRow);
         PutCell(now[x]);
@@ -337,9 +348,9 @@ std::string_view TTerminalEncoder::EncodeTranscript(std::span<const TConsoleCell
       const int b = (row[x].Attr >> 4) & 15;
       if (f != fore || b != back) {
         Put("\x1b[");
-        if (f == 7) Put("39"); else Put({Params().Fore[m][f].Text, Params().Fore[m][f].Length});
+        if (f == 7) Put("39"); else Put({kParams.Fore[m][f].Text, kParams.Fore[m][f].Length});
         *Pos_++ = ';';
-        if (b == 0) Put("49"); else Put({Params().Back[m][b].Text, Params().Back[m][b].Length});
+        if (b == 0) Put("49"); else Put({kParams.Back[m][b].Text, kParams.Back[m][b].Length});
         *Pos_++ = 'm';
         fore = f;
         back = b;
