@@ -76,6 +76,28 @@ int RunProgram(const std::string& program, const std::vector<std::string>& args)
 
 int RunBuilder(const std::vector<std::string>& args) { return RunProgram(VT_XARQBUILD, args); }
 
+std::string Build(const TTempDir& dir, const std::vector<std::string>& options,
+                  const std::vector<std::pair<std::string, std::string>>& records, const std::string& password) {
+  std::vector<std::string> args = options;
+  const std::string path = dir.File("archive.gfx");
+  args.push_back(path);
+  int n = 0;
+  for (const auto& [name, content] : records) {
+    const std::string file = dir.File("in" + std::to_string(n++));
+    WriteBytes(file, std::vector<std::uint8_t>(content.begin(), content.end()));
+    args.push_back(name + "=" + file);
+  }
+  TScopedEnv env("VORTHALUNE_ARCHIVE_PASSWORD", password);
+  if (RunBuilder(args) != 0) throw std::runtime_error("the builder failed");
+  return path;
+}
+
+void Reader(TXarq& archive, const std::string& path, const std::string& password) {
+  archive.SetFileName(path);
+  archive.SetOpenMode(opReadOnly);
+  archive.SetPassword(password);
+}
+
 std::vector<std::uint8_t> LargeContent(std::size_t size) {
   std::vector<std::uint8_t> data(size);
   std::uint32_t seed = 12345;

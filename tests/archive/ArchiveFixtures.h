@@ -6,7 +6,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "archive/Xarq.h"
 
 namespace vt::test {
 
@@ -58,6 +61,13 @@ void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes)
 int RunProgram(const std::string& program, const std::vector<std::string>& args);
 // Runs the archive builder.
 int RunBuilder(const std::vector<std::string>& args);
+
+// Builds dir/archive.gfx with the builder: the options, then one record
+// per (name, content), enciphered with `password`. Throws when it fails.
+std::string Build(const TTempDir& dir, const std::vector<std::string>& options,
+                  const std::vector<std::pair<std::string, std::string>>& records, const std::string& password = "pw");
+// Points a reader at `path`, read-only, with the password.
+void Reader(TXarq& archive, const std::string& path, const std::string& password = "pw");
 
 // Several MB of data that is part random, part repetitive.
 std::vector<std::uint8_t> LargeContent(std::size_t size);
