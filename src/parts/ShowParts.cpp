@@ -1,7 +1,10 @@
 // Play order of the show.
 #include "parts/ShowParts.h"
 
+#include "parts/DemoPart1.h"
+#include "parts/DemoPart2.h"
 #include "parts/DemoPartB.h"
+#include "parts/DemoPartE.h"
 #include "parts/DemoPartMatrix.h"
 
 namespace vt {
@@ -10,6 +13,15 @@ std::vector<std::unique_ptr<TDemoPart>> CreateShowParts() {
   std::vector<std::unique_ptr<TDemoPart>> parts;
   parts.push_back(std::make_unique<TDemoPartMatrix>());
   parts.push_back(std::make_unique<TDemoPartAfterM>());
+  // Play order, one push per part (each helper adds its own in place):
+  //  0 TDemoPartMatrix, 1 TDemoPartAfterM, 2 TDemoPart1, 3 TDemoPartE,
+  //  4 TDemoPartC, 5 TDemoPart2, 6 TDemoPart3, 7 TDemoPartCredits,
+  //  8 TDemoPartNardun, 9 TDemoPartBexil, 10 TDemoPartTavik, 11 TDemoPartGreetz.
+  parts.push_back(std::make_unique<TDemoPart1>());
+  parts.push_back(std::make_unique<TDemoPartE>());
+  // 4 TDemoPartC goes here.
+  parts.push_back(std::make_unique<TDemoPart2>());
+  // 6 TDemoPart3 onwards go here.
   return parts;
 }
 

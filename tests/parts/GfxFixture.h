@@ -37,6 +37,12 @@ inline void WriteSolidTga(const std::filesystem::path& path, int width, int heig
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
+// Raw texels of the cloud scenes' flat textures.
+inline constexpr std::uint32_t kPlanetTexel1 = 0xFFC08040;
+inline constexpr std::uint32_t kPlanetTexel2 = 0xFF2060E0;
+inline constexpr std::uint32_t kCloudTexel1 = 0xFF808080;
+inline constexpr std::uint32_t kCloudTexel2 = 0xFF40A040;
+
 class GfxFolderFixture : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -52,6 +58,11 @@ class GfxFolderFixture : public ::testing::Test {
     WriteSolidTga(gfx / "Font1.tga", 20 * 16, 26 * 6, white);
     WriteSolidTga(gfx / "iniTop.tga", 80, 8, white);
     WriteSolidTga(gfx / "iniBottom.tga", 80, 8, white);
+    // The cloud scenes' textures: one flat colour each, so a cross-fade shows.
+    WriteSolidTga(gfx / "test1.tga", 92, 46, kPlanetTexel1);
+    WriteSolidTga(gfx / "test2.tga", 92, 46, kPlanetTexel2);
+    WriteSolidTga(gfx / "clouds1.tga", 100, 50, kCloudTexel1);
+    WriteSolidTga(gfx / "clouds2.tga", 100, 50, kCloudTexel2);
     previous_ = std::filesystem::current_path();
     std::filesystem::current_path(root_);
   }
