@@ -2,25 +2,56 @@
 // channels, load messages, peak, longest quiet stretch and the loudness of
 // each stretch of a few seconds, for balancing the song by measurement.
 //   vt_module_check MODULE.it [SECONDS_PER_LINE]
+//   vt_module_check MODULE.it --stems FROM TO   (loudness of each channel alone)
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <libopenmpt/libopenmpt.hpp>
+#include <libopenmpt/libopenmpt_ext.hpp>
 #include <sstream>
+#include <string>
 #include <vector>
+
+// The loudness of each channel played alone between two times.
+int Stems(const std::vector<char>& data, double from, double to) {
+  std::ostringstream log;
+  openmpt::module_ext probe(data, log);
+  const int channels = probe.get_num_channels();
+  for (int solo = 0; solo < channels; ++solo) {
+    openmpt::module_ext mod(data, log);
+    auto* live = static_cast<openmpt::ext::interactive*>(mod.get_interface(openmpt::ext::interactive_id));
+    for (int ch = 0; ch < channels; ++ch) live->set_channel_mute_status(ch, ch != solo);
+    mod.set_position_seconds(from);
+    std::vector<float> buf(2 * 1024);
+    double sum = 0, peak = 0, frames = 0;
+    while (frames < (to - from) * 44100) {
+      std::size_t got = mod.read_interleaved_stereo(44100, 1024, buf.data());
+      if (got == 0) break;
+      for (std::size_t i = 0; i < 2 * got; ++i) {
+        sum += buf[i] * buf[i];
+        peak = std::max(peak, static_cast<double>(std::abs(buf[i])));
+      }
+      frames += static_cast<double>(got);
+    }
+    std::printf("channel %2d  rms %6.1f dB  peak %6.1f dB\n", solo + 1,
+                20 * std::log10(std::sqrt(sum / (2 * frames + 1)) + 1e-9), 20 * std::log10(peak + 1e-9));
+  }
+  return 0;
+}
 
 int main(int argc, char** argv) {
   if (argc < 2) {
     std::fprintf(stderr, "usage: vt_module_check MODULE [SECONDS_PER_LINE]\n");
     return 2;
   }
-  const double step = argc > 2 ? std::atof(argv[2]) : 8.0;
+  const double step = argc == 3 ? std::atof(argv[2]) : 8.0;
   std::ifstream in(argv[1], std::ios::binary);
   std::vector<char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::ostringstream log;
   try {
+    if (argc == 5 && std::string(argv[2]) == "--stems") return Stems(data, std::atof(argv[3]), std::atof(argv[4]));
     openmpt::module mod(data, log);
     mod.set_repeat_count(0);
     mod.ctl_set_text("play.at_end", "stop");
