@@ -100,9 +100,14 @@ void CopyRow(const std::uint8_t* s, std::uint8_t* d, std::int32_t cols) {
 template <TPixelFormat From, TPixelFormat To>
 void CopyRect(const TBitmapEx& src, TBitmapEx& dest, TPoint at, const TRect& r) {
   constexpr int sp = From == pf32bit ? 4 : 3, dp = To == pf32bit ? 4 : 3;
-  for (std::int32_t j = 0; j < r.Height(); ++j)
+  // A copy within one bitmap downwards runs from the bottom row up, so no
+  // row is overwritten before it is read (as a block transfer behaves).
+  const bool upwards = &src == &dest && at.Y > r.Top;
+  for (std::int32_t n = 0; n < r.Height(); ++n) {
+    const std::int32_t j = upwards ? r.Height() - 1 - n : n;
     CopyRow<From, To>(src.ScanLine(r.Top + j) + r.Left * sp, dest.ScanLine(at.Y + j) + at.X * dp,
                       r.Width());
+  }
 }
 
 }  // namespace

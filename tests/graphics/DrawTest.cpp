@@ -236,6 +236,16 @@ TEST(DrawToDCTest, OpaqueCopyOfACellClippedAtTheDestination) {
   EXPECT_EQ(d24.PixelFormat(), pf24bit);
 }
 
+TEST(DrawToDCTest, CopyWithinOneBitmapReadsEveryRowBeforeOverwritingIt) {
+  for (const int shift : {1, -1}) {
+    TBitmapEx b(2, 6);
+    for (int y = 0; y < 6; ++y) b.SetPixel(0, y, static_cast<std::uint32_t>(y));
+    b.SetPatternHeight(3);
+    b.DrawToDC(b, 0, 2 + shift, 0);  // cell 0 = rows 0..2
+    for (int y = 0; y < 3; ++y) EXPECT_EQ(b.GetPixel(0, 2 + shift + y), static_cast<std::uint32_t>(y)) << shift;
+  }
+}
+
 TEST(FillTest, FillAndAlphaChannel) {
   TBitmapEx b(2, 2, pf24bit);
   b.SetAlphaChannel(0x80);
