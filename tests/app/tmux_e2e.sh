@@ -62,11 +62,14 @@ case $mode in
   sigint) run="bash -c 'trap : INT; ./vorthalune; echo EXIT=\$?'" ;;
   *) run="./vorthalune; echo EXIT=\$?" ;;
 esac
+# The loading text may be on screen for a moment only: look for it in
+# everything the pane receives.
+t pipe-pane -o "cat >> $work/pane.log"
 t send-keys "$run" Enter
 
-wait_for "Loading..." pane_has "Loading..."
-flag_is alternate_on 1 || fail "the program does not use the alternate screen"
+wait_for "Loading..." grep -qF "Loading..." "$work/pane.log"
 wait_for "the frame rate in the title" title_has "FPS: "
+flag_is alternate_on 1 || fail "the program does not use the alternate screen"
 sleep 0.5
 
 case $mode in
