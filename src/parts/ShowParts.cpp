@@ -3,7 +3,9 @@
 
 #include "parts/DemoPart1.h"
 #include "parts/DemoPart2.h"
+#include "parts/DemoPart3.h"
 #include "parts/DemoPartB.h"
+#include "parts/DemoPartC.h"
 #include "parts/DemoPartE.h"
 #include "parts/DemoPartMatrix.h"
 
@@ -19,9 +21,10 @@ std::vector<std::unique_ptr<TDemoPart>> CreateShowParts() {
   //  8 TDemoPartNardun, 9 TDemoPartBexil, 10 TDemoPartTavik, 11 TDemoPartGreetz.
   parts.push_back(std::make_unique<TDemoPart1>());
   parts.push_back(std::make_unique<TDemoPartE>());
-  // 4 TDemoPartC goes here.
+  parts.push_back(std::make_unique<TDemoPartC>());
   parts.push_back(std::make_unique<TDemoPart2>());
-  // 6 TDemoPart3 onwards go here.
+  parts.push_back(std::make_unique<TDemoPart3>());
+  // 7 TDemoPartCredits onwards go here.
   return parts;
 }
 
