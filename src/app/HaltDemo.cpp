@@ -1,22 +1,32 @@
 // The stop routine and the globals it frees.
 #include "app/HaltDemo.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace vt {
 
 std::unique_ptr<TWinConsole> Console;
+#if VT_HAVE_MUSIC
+std::unique_ptr<TMusicSystem> Music;
+#endif
 
-// MUSIC: the music object becomes a global here (created after the timer,
-// freed before the console) when the music system joins the program.
+namespace {
+std::string g_exitHint;
+}
+
+void SetExitHint(std::string hint) { g_exitHint = std::move(hint); }
 
 void FreeGlobals() {
-  // MUSIC: free the music first, releasing the sound library.
-  Console.reset();
+#if VT_HAVE_MUSIC
+  Music.reset();  // releases the sound library
+#endif
+  Console.reset();  // gives the terminal back
 }
 
 void HaltDemo() {
   FreeGlobals();
+  if (!g_exitHint.empty()) std::fprintf(stderr, "%s\n", g_exitHint.c_str());
   std::exit(0);
 }
 

@@ -141,9 +141,18 @@ int RunProgram(const TOptions& options) {
   timer->SetOnRender([&demo](TPowerTimer&) { demo->DoRender(); });
   timer->SetOnProcess([&demo](TPowerTimer&) { demo->DoProcess(); });
 
-  // MUSIC: create the music system and start it with Console; when Start
-  // fails, Console->Flush() (its message is in the cells) and HaltDemo().
-  // options.NoSound selects silent playback.
+#if VT_HAVE_MUSIC
+  // Offline runs are silent: their time is not the listener's.
+  const bool silent = options.NoSound || options.Offline();
+  Music = std::make_unique<TMusicSystem>(silent ? TSoundMode::smSilent : TSoundMode::smDevice);
+  if (!Music->Start(*Console)) {
+    Console->Flush();  // the message is in the cells; AutoFlush is off by now
+    SetExitHint(std::string(NoSoundHint));
+    HaltDemo();
+  }
+#else
+  // MUSIC: the music system joins here (options.NoSound selects silence).
+#endif
 
   std::optional<TScreenshotter> screenshots;
   if (recorder && !options.ScreenshotDir.empty()) screenshots.emplace(options.ScreenshotDir, options.Every, *recorder);

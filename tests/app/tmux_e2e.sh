@@ -57,10 +57,13 @@ prompt_row=$(t display -p '#{cursor_y}')
 # Ctrl-C reaches the whole foreground group, so a shell that survives it
 # (a trap, not an ignored signal: the program must not inherit that)
 # reports the status.
+# Without the module (a build without the music) the show plays silently.
+prog=./vorthalune
+[ -e "$work/show/vorthalune.it" ] || prog="./vorthalune --no-sound"
 case $mode in
-  sigterm) run="sh -c 'echo \$\$ > ../pid; exec ./vorthalune'; echo EXIT=\$?" ;;
-  sigint) run="bash -c 'trap : INT; ./vorthalune; echo EXIT=\$?'" ;;
-  *) run="./vorthalune; echo EXIT=\$?" ;;
+  sigterm) run="sh -c 'echo \$\$ > ../pid; exec $prog'; echo EXIT=\$?" ;;
+  sigint) run="bash -c 'trap : INT; $prog; echo EXIT=\$?'" ;;
+  *) run="$prog; echo EXIT=\$?" ;;
 esac
 # The loading text may be on screen for a moment only: look for it in
 # everything the pane receives.
