@@ -1,0 +1,224 @@
+// The soundtrack player: the version rule, the three failure messages on a
+// console, the silent mode, release of the audio subsystem, playback through
+// SDL's disk driver, and a quiet standard error.
+#include <SDL.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <libopenmpt/libopenmpt.hpp>
+#include <sstream>
+#include <thread>
+
+#include "console/MemoryHost.h"
+#include "console/WinConsole.h"
+#include "music/MusicFixture.h"
+#include "music/MusicSystem.h"
+
+namespace vt {
+namespace {
+
+using test::TEnvVar;
+using test::TWorkDir;
+
+// The console's text, row by row, trailing blanks and empty rows dropped.
+std::string ConsoleText(const TWinConsole& console) {
+  std::string text;
+  auto cells = console.Cells();
+  for (std::int32_t y = 0; y < console.Height(); ++y) {
+    std::string row;
+    for (std::int32_t x = 0; x < console.Width(); ++x) {
+      char c = static_cast<char>(cells[static_cast<std::size_t>(y * console.Width() + x)].Char);
+      row += c == 0 ? ' ' : c;
+    }
+    row.erase(row.find_last_not_of(' ') + 1);
+    if (!row.empty()) text += row + "\n";
+  }
+  return text;
+}
+
+struct TStartResult {
+  bool Started = false;
+  bool Playing = false;
+  bool AudioUpAfterStart = false;
+  bool AudioUpAfterFree = false;
+  std::string Text;
+};
+
+TStartResult StartOnce(TSoundMode mode = TSoundMode::smDevice, TVersionQuery version = &PlayerLibraryVersion) {
+  TStartResult r;
+  TWinConsole console(std::make_unique<TMemoryHost>());
+  {
+    TMusicSystem music(mode, version);
+    r.Started = music.Start(console);
+    r.Playing = music.Playing();
+    r.AudioUpAfterStart = SDL_WasInit(SDL_INIT_AUDIO) != 0;
+  }
+  r.AudioUpAfterFree = SDL_WasInit(SDL_INIT_AUDIO) != 0;
+  r.Text = ConsoleText(console);
+  return r;
+}
+
+std::uint32_t NextMajor() { return PlayerBuiltVersion() + (1u << 24); }
+std::uint32_t OlderMinor() { return PlayerBuiltVersion() - (1u << 16); }
+
+TEST(MusicVersion, SameMajorAndAtLeastTheMinorBuiltAgainst) {
+  constexpr std::uint32_t built = 0x00060009;
+  struct TCase {
+    std::uint32_t Found;
+    bool Supported;
+  } cases[] = {
+      {0x00060009, true},  {0x00060000, true},  {0x000600FF, true}, {0x00070000, true},
+      {0x00050009, false}, {0x01060009, false}, {0x00000000, false}, {0x02000000, false},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(IsPlayerVersionSupported(c.Found, built), c.Supported) << std::hex << c.Found;
+  EXPECT_TRUE(IsPlayerVersionSupported(PlayerLibraryVersion(), PlayerBuiltVersion()));
+}
+
+TEST(MusicStart, WrongLibraryVersionStopsBeforeTheDevice) {
+  TEnvVar driver("SDL_AUDIODRIVER", "dummy");
+  TWorkDir dir;
+  for (TVersionQuery wrong : {&NextMajor, &OlderMinor}) {
+    TStartResult r = StartOnce(TSoundMode::smDevice, wrong);
+    EXPECT_FALSE(r.Started);
+    EXPECT_FALSE(r.AudioUpAfterStart);
+    EXPECT_EQ(r.Text, std::string(WrongVersionMessage) + "\n");
+  }
+}
+
+TEST(MusicStart, NoSoundDeviceGivesItsMessageAndLoadsNothing) {
+  TEnvVar driver("SDL_AUDIODRIVER", "no-such-driver");
+  TWorkDir dir;
+  std::filesystem::copy_file(test::BuiltModule(), "vorthalune.it");
+  TStartResult r = StartOnce();
+  EXPECT_FALSE(r.Started);
+  EXPECT_FALSE(r.Playing);
+  EXPECT_EQ(r.Text, std::string(NoDeviceMessage) + "\n");
+  EXPECT_FALSE(r.AudioUpAfterFree);
+}
+
+TEST(MusicStart, MissingOrDamagedModuleGivesItsMessageAndReleasesTheDevice) {
+  TEnvVar driver("SDL_AUDIODRIVER", "dummy");
+  struct TCase {
+    const char* Name;
+    std::optional<std::string> Content;  // nullopt: no file at all
+  } cases[] = {
+      {"missing", std::nullopt},
+      {"empty", std::string()},
+      {"text", std::string("This is not a tracker module, just some words.\n")},
+      {"zeros", std::string(4096, '\0')},
+  };
+  for (const TCase& c : cases) {
+    TWorkDir dir;
+    if (c.Content) std::ofstream("vorthalune.it", std::ios::binary) << *c.Content;
+    TStartResult r = StartOnce();
+    EXPECT_FALSE(r.Started) << c.Name;
+    EXPECT_TRUE(r.AudioUpAfterStart) << c.Name;  // the device had been opened
+    EXPECT_FALSE(r.AudioUpAfterFree) << c.Name;
+    EXPECT_EQ(r.Text, std::string(NoMusicMessage) + "\n") << c.Name;
+  }
+}
+
+TEST(MusicStart, SilentModeSucceedsWithoutDeviceOrModule) {
+  TEnvVar driver("SDL_AUDIODRIVER", "no-such-driver");
+  TWorkDir dir;  // no module here either
+  TStartResult r = StartOnce(TSoundMode::smSilent, &NextMajor);
+  EXPECT_TRUE(r.Started);
+  EXPECT_FALSE(r.Playing);
+  EXPECT_FALSE(r.AudioUpAfterStart);
+  EXPECT_EQ(r.Text, "");
+}
+
+TEST(MusicStart, FreeingAnUnstartedPlayerIsHarmless) {
+  { TMusicSystem music; }
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+  TMusicSystem music;
+  EXPECT_FALSE(music.LoadAndPlay());  // no device open
+  EXPECT_EQ(music.MusicHandle(), 0u);
+}
+
+// The disk driver writes exactly what reaches the device: it must be the
+// module as libopenmpt renders it, from its first frame.
+TEST(MusicPlayback, DiskDriverReceivesTheModule) {
+  TWorkDir dir;
+  std::filesystem::copy_file(test::BuiltModule(), "vorthalune.it");
+  const std::filesystem::path raw = dir.Path() / "out.raw";
+  TEnvVar driver("SDL_AUDIODRIVER", "disk");
+  TEnvVar file("SDL_DISKAUDIOFILE", raw.string());
+  TEnvVar delay("SDL_DISKAUDIODELAY", "0");
+  constexpr std::size_t Frames = 44100 * 6;  // six seconds, past the opening's first bars
+  {
+    TWinConsole console(std::make_unique<TMemoryHost>());
+    TMusicSystem music;
+    ASSERT_TRUE(music.Start(console)) << ConsoleText(console);
+    EXPECT_TRUE(music.Playing());
+    EXPECT_NE(music.MusicHandle(), 0u);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    std::error_code ec;
+    while (std::filesystem::file_size(raw, ec) < 2 * Frames * 2 * sizeof(float) &&
+           std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  std::vector<char> bytes = test::ReadFileBytes(raw);
+  std::vector<float> all(bytes.size() / sizeof(float));
+  std::memcpy(all.data(), bytes.data(), all.size() * sizeof(float));
+  // While the device is still paused (the module loading) SDL sends whole
+  // buffers of silence; the module starts with the first buffer that is not.
+  constexpr std::size_t BufferFloats = 1024 * 2;
+  std::size_t start = 0;
+  while (start + BufferFloats <= all.size() &&
+         std::all_of(all.begin() + static_cast<std::ptrdiff_t>(start),
+                     all.begin() + static_cast<std::ptrdiff_t>(start + BufferFloats), [](float v) { return v == 0.0f; }))
+    start += BufferFloats;
+  ASSERT_GE(all.size(), start + Frames * 2);
+  std::vector<float> got(all.begin() + static_cast<std::ptrdiff_t>(start),
+                         all.begin() + static_cast<std::ptrdiff_t>(start + Frames * 2));
+
+  std::vector<char> module = test::ReadFileBytes(test::BuiltModule());
+  std::ostringstream log;
+  openmpt::module reference(module, log);
+  reference.set_render_param(openmpt::module::RENDER_INTERPOLATIONFILTER_LENGTH, 8);
+  std::vector<float> want(Frames * 2);
+  ASSERT_EQ(reference.read_interleaved_stereo(44100, Frames, want.data()), Frames);
+
+  double maxDiff = 0, energy = 0;
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    maxDiff = std::max(maxDiff, static_cast<double>(std::abs(got[i] - want[i])));
+    energy += static_cast<double>(got[i]) * got[i];
+  }
+  const double rms = 20 * std::log10(std::sqrt(energy / static_cast<double>(got.size())));
+  std::printf("disk output: %zu silent frames before the module, then %.1f dBFS, largest difference %g\n",
+              start / 2, rms, maxDiff);
+  EXPECT_LT(maxDiff, 1e-4);
+  EXPECT_GT(rms, -40.0);  // not silent
+}
+
+// Nothing from SDL or ALSA may reach the terminal: with the default driver
+// on a machine without sound hardware, ALSA and SDL have much to say.
+TEST(MusicStart, NothingReachesStandardError) {
+  TEnvVar driver("SDL_AUDIODRIVER", std::nullopt);
+  TWorkDir dir;
+  const std::filesystem::path captured = dir.Path() / "stderr.txt";
+  std::fflush(stderr);
+  int saved = ::dup(STDERR_FILENO);
+  int sink = ::open(captured.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(sink, 0);
+  ::dup2(sink, STDERR_FILENO);
+  ::close(sink);
+  TStartResult r = StartOnce();
+  std::fputs("marker\n", stderr);  // the redirection was restored to our file
+  std::fflush(stderr);
+  ::dup2(saved, STDERR_FILENO);
+  ::close(saved);
+  std::vector<char> text = test::ReadFileBytes(captured);
+  EXPECT_EQ(std::string(text.begin(), text.end()), "marker\n");
+  EXPECT_FALSE(r.Started);  // no module in this directory, whatever the device
+}
+
+}  // namespace
+}  // namespace vt
