@@ -158,9 +158,12 @@ TEST(MusicPlayback, DiskDriverReceivesTheModule) {
     ASSERT_TRUE(music.Start(console)) << ConsoleText(console);
     EXPECT_TRUE(music.Playing());
     EXPECT_NE(music.MusicHandle(), 0u);
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    // Everything written so far may be the silence of the paused device;
+    // wait for the module's frames after it (and a few buffers in flight).
     std::error_code ec;
-    while (std::filesystem::file_size(raw, ec) < 2 * Frames * 2 * sizeof(float) &&
+    const std::uintmax_t wanted = std::filesystem::file_size(raw, ec) + (Frames + 8 * 1024) * 2 * sizeof(float);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::filesystem::file_size(raw, ec) < wanted &&
            std::chrono::steady_clock::now() < deadline)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
