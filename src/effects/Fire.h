@@ -40,6 +40,9 @@ class TFireEffect2 {
   void Burn();
   // Rows 1..102 of ColorBuffer from the unchanged heat.
   void Show();
+  // The last part of a step: the top 100 rows of ColorBuffer into
+  // CropBuffer, halved into Output.
+  void Reduce();
 
   TBitmapEx& Output() { return Output_; }
   const TBitmapEx& Output() const { return Output_; }
@@ -75,7 +78,6 @@ class TFireEffect2 {
   void PlantCell(std::int32_t x, std::int32_t y, std::uint16_t value);
   void BurnLine(std::int32_t row);
   void ShowLine(std::int32_t row);
-  void Reduce();
 
   TBitmapEx ColorBuffer_;
   TBitmapEx CropBuffer_;
