@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -95,6 +96,22 @@ TEST_F(ProgramFixture, MissingGfxFolderStopsAfterTheMessage) {
   EXPECT_EQ(vterm.RowText(0), "Loading...");
   EXPECT_EQ(vterm.RowText(1), "Could not load vorthalune.gfx!");
   EXPECT_FALSE(fs::exists(Dir / "empty" / "gfx"));
+}
+
+TEST_F(ProgramFixture, ErrorDuringLoadingGivesTheTerminalBackThenReports) {
+  // A picture the first part needs is missing: its loader raises.
+  for (const auto& entry : fs::directory_iterator(Dir / "show" / "gfx")) {
+    if (entry.path().extension() == ".tga") fs::remove(entry.path());
+  }
+  const TRun run = Run("--record ../error.cast --steps 10");
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_EQ(run.Err.rfind("vorthalune: ", 0), 0u) << run.Err;
+  EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1);
+  const TCastFile cast = ReadCastFile((Dir / "error.cast").string());
+  ASSERT_TRUE(cast.Ok);
+  bool left = false;
+  for (const TCastEvent& event : cast.Events) left = left || event.Bytes.find("\x1b[?1049l") != std::string::npos;
+  EXPECT_TRUE(left) << "the recorded terminal was not given back";
 }
 
 TRgbImage ReadPng(const fs::path& path) {

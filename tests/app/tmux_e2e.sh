@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # End-to-end run of the real program in a detached tmux session.
-#   tmux_e2e.sh SHOW_DIR escape|sigint|sigterm
+#   tmux_e2e.sh SHOW_DIR escape|sigint|sigterm|error
 # Starts the program from a copy of the show folder, waits for "Loading..."
 # and for the frame rate in the title (the main loop runs), ends it with
-# Escape, Ctrl-C or SIGTERM, and checks that the terminal is as before:
+# Escape, Ctrl-C or SIGTERM (or, for "error", takes the pictures away so
+# loading fails and the report must be readable), and checks that the
+# terminal is as before:
 # the same stty modes, the normal screen with its earlier rows unchanged,
 # the cursor visible, and the exit status of the way it ended.
 set -euo pipefail
@@ -20,6 +22,7 @@ cleanup() {
 }
 trap cleanup EXIT
 cp -r "$show" "$work/show"
+[ "$mode" = error ] && rm -f "$work/show/gfx/"*.tga
 
 t() { tmux -L "$sock" "$@"; }
 fail() {
@@ -71,11 +74,14 @@ t pipe-pane -o "cat >> $work/pane.log"
 t send-keys "$run" Enter
 
 wait_for "Loading..." grep -qF "Loading..." "$work/pane.log"
-wait_for "the frame rate in the title" title_has "FPS: "
-flag_is alternate_on 1 || fail "the program does not use the alternate screen"
-sleep 0.5
+if [ "$mode" != error ]; then
+  wait_for "the frame rate in the title" title_has "FPS: "
+  flag_is alternate_on 1 || fail "the program does not use the alternate screen"
+  sleep 0.5
+fi
 
 case $mode in
+  error) expected=1 ;;
   escape) t send-keys Escape; expected=0 ;;
   sigint) t send-keys C-c; expected=130 ;;
   sigterm) kill -TERM "$(cat "$work/pid")"; expected=143 ;;
@@ -84,6 +90,9 @@ esac
 wait_for "the program to end" pane_has "EXIT="
 status=$(t capture-pane -p -N | sed -n 's/^EXIT=\([0-9]*\).*/\1/p' | tail -1)
 [ "$status" = "$expected" ] || fail "exit status $status, expected $expected"
+if [ "$mode" = error ]; then
+  t capture-pane -p -N | grep -q "^vorthalune: " || fail "no readable error report"
+fi
 
 t send-keys "stty -a > ../stty.after && echo DONE" Enter
 wait_for "stty" pane_has DONE
