@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "base/Exception.h"
+#include "console/Cp437.h"
 
 namespace vt {
 namespace {
@@ -63,6 +64,15 @@ TEST(CellPainter, DrawsGlyphBitsInTheAttributeColours) {
   EXPECT_EQ(Pixel(image, 6, 1), Rgb(clNavy));
   for (int x = 8; x < 16; ++x) {
     EXPECT_EQ(Pixel(image, x, 0), Rgb(clMaroon)) << x;  // character 0 shows as a space
+  }
+}
+
+TEST(CellPainter, PaletteIsTheConsolesExactColours) {
+  for (int i = 0; i < 16; ++i) {
+    const TRgb& want = kConsolePalette[static_cast<std::size_t>(i)];
+    EXPECT_EQ(Rgb(StandardConsolePalette()[static_cast<std::size_t>(i)]),
+              (std::array<std::uint8_t, 3>{want.R, want.G, want.B}))
+        << "colour " << i;
   }
 }
 
