@@ -58,20 +58,17 @@ constexpr TUtf8Char Encode(char32_t u) {
   return c;
 }
 
-struct TUtf8Table {
-  TUtf8Char Chars[256];
-  constexpr TUtf8Table() : Chars{} {
-    for (int i = 0; i < 256; ++i) Chars[i] = Encode(Lookup(static_cast<std::uint8_t>(i)));
-  }
-};
-
-constexpr TUtf8Table kUtf8;
+constexpr std::array<TUtf8Char, 256> MakeUtf8Table() {
+  std::array<TUtf8Char, 256> t{};
+  for (int i = 0; i < 256; ++i) t[i] = Encode(Lookup(static_cast<std::uint8_t>(i)));
+  return t;
+}
 
 }  // namespace
 
 char32_t Cp437ToUnicode(std::uint8_t code) { return Lookup(code); }
 
-const TUtf8Char& Cp437Utf8(std::uint8_t code) { return kUtf8.Chars[code]; }
+constexpr std::array<TUtf8Char, 256> kCp437Utf8Table = MakeUtf8Table();
 
 void AppendCp437AsUtf8(std::string_view text, std::string& out) {
   for (const char c : text) out.append(Cp437Utf8(static_cast<std::uint8_t>(c)).View());

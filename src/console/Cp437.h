@@ -19,7 +19,9 @@ struct TUtf8Char {
   std::uint8_t Length;
   std::string_view View() const { return {Bytes, Length}; }
 };
-const TUtf8Char& Cp437Utf8(std::uint8_t code);
+extern const std::array<TUtf8Char, 256> kCp437Utf8Table;
+// Inline: the encoder calls it for every cell it sends.
+inline const TUtf8Char& Cp437Utf8(std::uint8_t code) { return kCp437Utf8Table[code]; }
 
 // Appends the UTF-8 form of CP437 text. No byte of the result is a C0 or C1
 // control, so any text is safe inside an escape sequence.

@@ -18,48 +18,62 @@ namespace {
 constexpr std::size_t kMaxCellBytes = 56;
 constexpr std::size_t kFrameOverhead = 256;
 
-// Colour sequence parameters of one console colour as foreground and as
-// background, per colour mode.
-struct TColorParam {
-  char Text[16];
+// Every colour sequence, complete: for both colours changing (indexed by
+// the attribute's low byte), the foreground only and the background only,
+// per colour mode. Entries are copied with a fixed size.
+struct TColorSeq {
+  char Text[40];
   std::uint8_t Length;
 };
 
-struct TColorParams {
-  TColorParam Fore[2][16];
-  TColorParam Back[2][16];
+struct TColorSeqs {
+  TColorSeq Both[2][256];
+  TColorSeq Fore[2][16];
+  TColorSeq Back[2][16];
 };
 
-void SetParam(TColorParam& p, const char* s) {
-  p.Length = static_cast<std::uint8_t>(std::strlen(s));
-  std::memcpy(p.Text, s, p.Length);
+void SetSeq(TColorSeq& q, const std::string& s) {
+  q.Length = static_cast<std::uint8_t>(s.size());
+  std::memcpy(q.Text, s.data(), s.size());
 }
 
-TColorParams MakeParams() {
-  TColorParams t{};
-  char s[32];
+TColorSeqs MakeSeqs() {
+  TColorSeqs t{};
+  std::string fore[2][16], back[2][16];
   for (int c = 0; c < 16; ++c) {
     const int ansi = AnsiIndex(static_cast<std::uint8_t>(c));
     // Bright colours by the 90-97 / 100-107 codes: bold would change the font.
-    std::snprintf(s, sizeof s, "%d", ansi < 8 ? 30 + ansi : 90 + ansi - 8);
-    SetParam(t.Fore[0][c], s);
-    std::snprintf(s, sizeof s, "%d", ansi < 8 ? 40 + ansi : 100 + ansi - 8);
-    SetParam(t.Back[0][c], s);
+    fore[0][c] = std::to_string(ansi < 8 ? 30 + ansi : 90 + ansi - 8);
+    back[0][c] = std::to_string(ansi < 8 ? 40 + ansi : 100 + ansi - 8);
     const TRgb& rgb = kConsolePalette[c];
-    std::snprintf(s, sizeof s, "38;2;%d;%d;%d", rgb.R, rgb.G, rgb.B);
-    SetParam(t.Fore[1][c], s);
-    std::snprintf(s, sizeof s, "48;2;%d;%d;%d", rgb.R, rgb.G, rgb.B);
-    SetParam(t.Back[1][c], s);
+    const std::string triple =
+        std::to_string(rgb.R) + ";" + std::to_string(rgb.G) + ";" + std::to_string(rgb.B);
+    fore[1][c] = "38;2;" + triple;
+    back[1][c] = "48;2;" + triple;
+  }
+  for (int m = 0; m < 2; ++m) {
+    for (int c = 0; c < 16; ++c) {
+      SetSeq(t.Fore[m][c], "\x1b[" + fore[m][c] + "m");
+      SetSeq(t.Back[m][c], "\x1b[" + back[m][c] + "m");
+    }
+    for (int a = 0; a < 256; ++a)
+      SetSeq(t.Both[m][a], "\x1b[" + fore[m][a & 15] + ";" + back[m][a >> 4] + "m");
   }
   return t;
 }
 
-const TColorParams kParams = MakeParams();
+const TColorSeqs kSeqs = MakeSeqs();
 
-// Fixed-size copy (the buffer has slack), then advance by the real length.
-char* PutParam(char* pos, const TColorParam& p) {
-  std::memcpy(pos, p.Text, sizeof p.Text);
-  return pos + p.Length;
+// The parameters of a one-colour sequence, without ESC [ and m.
+std::string_view Parameters(const TColorSeq& q) { return {q.Text + 2, q.Length - 3u}; }
+
+// The sequence from pen colours (fore, back) to the attribute's; nullptr
+// when they are the same.
+const TColorSeq* SeqFor(int mode, int penFore, int penBack, std::uint16_t attr) {
+  const int fore = attr & 15;
+  const int back = (attr >> 4) & 15;
+  if (fore != penFore) return back != penBack ? &kSeqs.Both[mode][attr & 0xFF] : &kSeqs.Fore[mode][fore];
+  return back != penBack ? &kSeqs.Back[mode][back] : nullptr;
 }
 
 std::size_t Digits(std::int32_t n) {
@@ -143,27 +157,22 @@ void TTerminalEncoder::PutNumber(std::int32_t n) {
 }
 
 void TTerminalEncoder::PutColors(std::uint16_t attr) {
-  const int fore = attr & 15;
-  const int back = (attr >> 4) & 15;
-  const bool newFore = fore != Pen_.Fore;
-  const bool newBack = back != Pen_.Back;
-  if (!newFore && !newBack) return;
-  const int m = Mode_ == TColorMode::cmTrueColor ? 1 : 0;
-  *Pos_++ = '\x1b';
-  *Pos_++ = '[';
-  if (newFore) Pos_ = PutParam(Pos_, kParams.Fore[m][fore]);
-  if (newFore && newBack) *Pos_++ = ';';
-  if (newBack) Pos_ = PutParam(Pos_, kParams.Back[m][back]);
-  *Pos_++ = 'm';
-  Pen_.Fore = fore;
-  Pen_.Back = back;
+  const TColorSeq* q = SeqFor(Mode_ == TColorMode::cmTrueColor, Pen_.Fore, Pen_.Back, attr);
+  if (q == nullptr) return;
+  Pen_.Fore = attr & 15;
+  Pen_.Back = (attr >> 4) & 15;
+  // A local position: stores through a char pointer could alias the members.
+  char* p = Pos_;
+  std::memcpy(p, q->Text, sizeof q->Text);  // fixed size: the buffer has slack
+  Pos_ = p + q->Length;
 }
 
 void TTerminalEncoder::PutCell(const TConsoleCell& cell) {
   PutColors(cell.Attr);
   const TUtf8Char& u = Cp437Utf8(cell.Char);
-  std::memcpy(Pos_, u.Bytes, sizeof u.Bytes);
-  Pos_ += u.Length;
+  char* p = Pos_;
+  std::memcpy(p, u.Bytes, sizeof u.Bytes);
+  Pos_ = p + u.Length;
   // At the last column the cursor stays put with a pending wrap.
   if (CurCol_ + 1 >= View_.Terminal.X) {
     PendingWrap_ = true;
@@ -174,17 +183,10 @@ void TTerminalEncoder::PutCell(const TConsoleCell& cell) {
 
 std::size_t TTerminalEncoder::CellCost(const TConsoleCell& cell, TPen& pen) const {
   std::size_t cost = Cp437Utf8(cell.Char).Length;
-  const int fore = cell.Attr & 15;
-  const int back = (cell.Attr >> 4) & 15;
-  const int m = Mode_ == TColorMode::cmTrueColor ? 1 : 0;
-  if (fore != pen.Fore || back != pen.Back) {
-    cost += 3;
-    if (fore != pen.Fore) cost += kParams.Fore[m][fore].Length;
-    if (back != pen.Back) cost += kParams.Back[m][back].Length;
-    if (fore != pen.Fore && back != pen.Back) cost += 1;
-  }
-  pen.Fore = fore;
-  pen.Back = back;
+  if (const TColorSeq* q = SeqFor(Mode_ == TColorMode::cmTrueColor, pen.Fore, pen.Back, cell.Attr))
+    cost += q->Length;
+  pen.Fore = cell.Attr & 15;
+  pen.Back = (cell.Attr >> 4) & 15;
   return cost;
 }
 
@@ -348,9 +350,9 @@ std::string_view TTerminalEncoder::EncodeTranscript(std::span<const TConsoleCell
       const int b = (row[x].Attr >> 4) & 15;
       if (f != fore || b != back) {
         Put("\x1b[");
-        if (f == 7) Put("39"); else Put({kParams.Fore[m][f].Text, kParams.Fore[m][f].Length});
+        if (f == 7) Put("39"); else Put(Parameters(kSeqs.Fore[m][f]));
         *Pos_++ = ';';
-        if (b == 0) Put("49"); else Put({kParams.Back[m][b].Text, kParams.Back[m][b].Length});
+        if (b == 0) Put("49"); else Put(Parameters(kSeqs.Back[m][b]));
         *Pos_++ = 'm';
         fore = f;
         back = b;
