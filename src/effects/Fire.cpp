@@ -174,14 +174,16 @@ void TFireEffect2::BurnLine(std::int32_t row) {
   // cell[-1] is the left neighbour as already updated (the last cell of the
   // row above for column 0); cell[1] of column 159 is the next row's first
   // cell; cell[kW] is the row below. Rows 1..102 keep all four inside the block.
+  // The updated left value is carried in a register rather than read back.
   std::uint16_t* cell = Heat_.data() + row * kW;
   std::uint32_t* out = ColorBuffer_.ScanLine32(row);
   const TPalette& palette = Palette();
+  std::int32_t left = cell[-1];
   for (std::int32_t x = 0; x < kW; ++x, ++cell) {
-    const std::int32_t sum = cell[-1] + cell[0] + cell[1] + cell[kW];
-    const std::int32_t v = std::max((sum >> 2) - 4, 0);
-    *cell = static_cast<std::uint16_t>(v);
-    out[x] = palette[static_cast<std::size_t>(v)];
+    const std::int32_t sum = left + cell[0] + cell[1] + cell[kW];
+    left = std::max((sum >> 2) - 4, 0);
+    *cell = static_cast<std::uint16_t>(left);
+    out[x] = palette[static_cast<std::size_t>(left)];
   }
 }
 
