@@ -71,8 +71,6 @@ TEST(WinConsole, CreateBlanksTheScreenInTheDocumentedOrder) {
   EXPECT_EQ(c.TextColor(), clSilver);
   EXPECT_EQ(c.BackColor(), clBlack);
   EXPECT_EQ(c.PosStackCount(), 0u);
-  f.Console.reset();
-  EXPECT_TRUE(f.Host->Freed());
 }
 
 // Hands every call on to a memory host that outlives the console object,
@@ -114,6 +112,11 @@ TEST(WinConsole, CreateFailuresRaiseTheirMessagesAndReleaseTheConsole) {
       {C::ccWriteOutput, "Could not write console buffer"},
       {C::ccSetCursorPosition, "Could not set console cursor position"},
   };
+  {
+    TMemoryHost host;
+    { TWinConsole c(std::make_unique<TForwardingHost>(host)); }
+    EXPECT_TRUE(host.Freed()) << "destructor";
+  }
   for (const TCase& t : cases) {
     TMemoryHost host;
     host.SetFailing(t.Call, true);
