@@ -42,6 +42,10 @@ inline constexpr std::uint32_t kPlanetTexel1 = 0xFFC08040;
 inline constexpr std::uint32_t kPlanetTexel2 = 0xFF2060E0;
 inline constexpr std::uint32_t kCloudTexel1 = 0xFF808080;
 inline constexpr std::uint32_t kCloudTexel2 = 0xFF40A040;
+// Raw texels of the three author cards' flat pictures.
+inline constexpr std::uint32_t kNardunTexel = 0xFF40C080;
+inline constexpr std::uint32_t kBexilTexel = 0xFF8040C0;
+inline constexpr std::uint32_t kTavikTexel = 0xFFC08040;
 
 class GfxFolderFixture : public ::testing::Test {
  protected:
@@ -63,6 +67,12 @@ class GfxFolderFixture : public ::testing::Test {
     WriteSolidTga(gfx / "test2.tga", 92, 46, kPlanetTexel2);
     WriteSolidTga(gfx / "clouds1.tga", 100, 50, kCloudTexel1);
     WriteSolidTga(gfx / "clouds2.tga", 100, 50, kCloudTexel2);
+    // The credits, the author cards and the greetings.
+    WriteSolidTga(gfx / "font2A.tga", 31 * 16, 36 * 6, white);
+    WriteSolidTga(gfx / "FontOrbit.tga", 36 * 16, 41 * 6, white);
+    WriteSolidTga(gfx / "Nardun.tga", 45, 50, kNardunTexel);
+    WriteSolidTga(gfx / "Kelvaspin.tga", 65, 50, kBexilTexel);
+    WriteSolidTga(gfx / "Tavik2.tga", 85, 50, kTavikTexel);
     previous_ = std::filesystem::current_path();
     std::filesystem::current_path(root_);
   }
