@@ -5,9 +5,14 @@
 #include "parts/DemoPart2.h"
 #include "parts/DemoPart3.h"
 #include "parts/DemoPartB.h"
+#include "parts/DemoPartBexil.h"
 #include "parts/DemoPartC.h"
+#include "parts/DemoPartCredits.h"
 #include "parts/DemoPartE.h"
+#include "parts/DemoPartGreetz.h"
 #include "parts/DemoPartMatrix.h"
+#include "parts/DemoPartNardun.h"
+#include "parts/DemoPartTavik.h"
 
 namespace vt {
 
@@ -24,7 +29,11 @@ std::vector<std::unique_ptr<TDemoPart>> CreateShowParts() {
   parts.push_back(std::make_unique<TDemoPartC>());
   parts.push_back(std::make_unique<TDemoPart2>());
   parts.push_back(std::make_unique<TDemoPart3>());
-  // 7 TDemoPartCredits onwards go here.
+  parts.push_back(std::make_unique<TDemoPartCredits>());
+  parts.push_back(std::make_unique<TDemoPartNardun>());
+  parts.push_back(std::make_unique<TDemoPartBexil>());
+  parts.push_back(std::make_unique<TDemoPartTavik>());
+  parts.push_back(std::make_unique<TDemoPartGreetz>());
   return parts;
 }
 
