@@ -58,7 +58,7 @@ struct TMusicSystem::TImpl {
     const std::size_t frames = static_cast<std::size_t>(bytes) / (OutputChannels * sizeof(float));
     std::size_t done = 0;
     try {
-      while (!self->Ended && done < frames) {
+      while (self->Module && !self->Ended && done < frames) {
         std::size_t got = self->Module->read_interleaved_stereo(OutputRate, frames - done, out + OutputChannels * done);
         if (got == 0) self->Ended = true;  // played once: silence from now on
         done += got;
