@@ -23,6 +23,7 @@
 #include "console/recording/CellPainter.h"
 #include "console/recording/PsfFont.h"
 #include "parts/ShowParts.h"
+#include "sequencing/DemoFx.h"
 
 namespace {
 
@@ -122,6 +123,9 @@ int Run(const TOptions& o) {
     std::fprintf(stderr, "partsheet: cannot enter %s\n", o.ShowDir.c_str());
     return 1;
   }
+  // The impact scene reads its sheet from the show's archive, opened as
+  // the program opens it (gfx\vorthalune.gfx under the show folder).
+  InitDemoFx();
   auto parts = CreateShowParts();
   TDemoPart* part = nullptr;
   for (auto& p : parts) {

@@ -1,0 +1,17 @@
+// Encoding a 24-bit picture as a baseline JPEG with libjpeg.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace vt::impact {
+
+// rgb: width * height * 3 bytes, red first, rows top-down. Quality 1..100;
+// no chroma subsampling, so colours do not smear across frame borders.
+// Raises vt::Exception when libjpeg reports an error or a side exceeds
+// the format's 65500-pixel limit.
+std::vector<std::uint8_t> EncodeJpeg(std::span<const std::uint8_t> rgb, std::int32_t width,
+                                     std::int32_t height, int quality);
+
+}  // namespace vt::impact
