@@ -1,0 +1,225 @@
+// The planet mapper: setters and their marks, the disc and its spans, the
+// unlit side, a point on the pole axis, wrapping offsets and the seam
+// where the last texture column meets the first.
+#include "effects/PlanetFx.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace vt {
+namespace {
+
+TEST(PlanetMapperSetters, SizesHaveAMinimumOfEightAndMarkOnlyOnChange) {
+  TPlanetMapper m;
+  m.SetWidth(5);
+  m.SetHeight(-3);
+  EXPECT_EQ(m.Width(), 8);
+  EXPECT_EQ(m.Height(), 8);
+  m.Update();
+  EXPECT_FALSE(m.NeedsUpdate());
+  EXPECT_FALSE(m.SizeChanged());
+  EXPECT_EQ(m.MapWidth(), 8);
+
+  m.SetWidth(7);  // raised to 8 again: no change
+  m.SetHeight(8);
+  EXPECT_FALSE(m.NeedsUpdate());
+  EXPECT_FALSE(m.SizeChanged());
+
+  m.SetWidth(46);
+  EXPECT_TRUE(m.SizeChanged());
+  EXPECT_TRUE(m.NeedsUpdate());
+  m.SetWidth(8);  // back to the old value: the mark stays
+  EXPECT_TRUE(m.SizeChanged());
+  EXPECT_TRUE(m.NeedsUpdate());
+}
+
+TEST(PlanetMapperSetters, LightAndAnglesMarkOnlyWhenTheirOwnValueChanges) {
+  TPlanetMapper m;
+  m.SetLightX(1.0);
+  m.SetAngleX(21);
+  m.Update();
+  ASSERT_FALSE(m.NeedsUpdate());
+
+  m.SetLightX(1.0);
+  m.SetLightY(0.0);
+  m.SetLightZ(0.0);
+  m.SetAngleX(21);
+  m.SetAngleZ(0);
+  EXPECT_FALSE(m.NeedsUpdate()) << "same values must not mark the map";
+
+  m.SetLightZ(0.5);
+  m.SetLightX(1.0);  // another setting to its old value does not clear the mark
+  EXPECT_TRUE(m.NeedsUpdate());
+  EXPECT_FALSE(m.SizeChanged());
+  m.Update();
+  m.SetAngleZ(30);
+  EXPECT_TRUE(m.NeedsUpdate());
+}
+
+TEST(PlanetMapperMap, A46PixelDiscAndItsSpans) {
+  TPlanetMapper m;
+  m.SetLightZ(1.0);
+  m.SetWidth(46);
+  m.SetHeight(46);
+  m.Update();
+  for (int i = 0; i < 46; ++i) {
+    int first = -1, last = -1;
+    for (int j = 0; j < 46; ++j) {
+      const bool inside = std::hypot(j + 0.5 - 23.0, i + 0.5 - 23.0) <= 23.0;
+      const TMapPoint& p = m.Point(j, i);
+      EXPECT_EQ(p.U != TPlanetMapper::kEmptyU, inside) << j << "," << i;
+      if (inside) {
+        if (first < 0) first = j;
+        last = j;
+        EXPECT_GE(p.U, 0.0);
+        EXPECT_LE(p.U, 2.0 * 46 - 1);
+        EXPECT_GE(p.V, 0);
+        EXPECT_LT(p.V, 46);
+        EXPECT_GE(p.Shade, 0);
+        EXPECT_LE(p.Shade, 255);
+      } else {
+        EXPECT_EQ(p.V, TPlanetMapper::kEmptyInt);
+      }
+    }
+    const TMapSpan& s = m.Span(i);
+    ASSERT_GE(first, 0);
+    EXPECT_EQ(s.Start, first) << "row " << i;
+    EXPECT_EQ(s.Count, last - first + 1) << "row " << i;
+    EXPECT_EQ(s.First, &m.Point(first, i));
+  }
+  EXPECT_LT(m.Span(0).Count, 20);
+  EXPECT_LT(m.Span(45).Count, 20);
+  EXPECT_EQ(m.Span(22).Count, 46);
+  EXPECT_EQ(m.Span(23).Count, 46);
+}
+
+TEST(PlanetMapperMap, LightBehindLeavesShadeEightAndLessOnTheRim) {
+  TPlanetMapper m;
+  m.SetLightZ(-1.0);
+  m.SetWidth(46);
+  m.SetHeight(46);
+  m.Update();
+  int rim = 0;
+  for (int i = 0; i < 46; ++i)
+    for (int j = 0; j < 46; ++j) {
+      const TMapPoint& p = m.Point(j, i);
+      if (p.U == TPlanetMapper::kEmptyU) continue;
+      const double d = std::hypot(22.5 - j, 22.5 - i);
+      if (d > 22.0) {
+        rim += p.Shade < 8 ? 1 : 0;
+        EXPECT_LE(p.Shade, 8) << j << "," << i;
+        EXPECT_GE(p.Shade, 0);
+      } else {
+        EXPECT_EQ(p.Shade, 8) << j << "," << i;
+      }
+    }
+  EXPECT_GT(rim, 40);
+}
+
+TEST(PlanetMapperMap, APointOnThePoleAxisGetsAFiniteColumn) {
+  // An odd size puts pixel (4, 4) exactly on the viewing axis; turned by 90
+  // degrees about the horizontal axis, that point is a pole.
+  TPlanetMapper m;
+  m.SetLightZ(1.0);
+  m.SetAngleX(90);
+  m.SetWidth(9);
+  m.SetHeight(9);
+  m.Update();
+  const TMapPoint& pole = m.Point(4, 4);
+  EXPECT_TRUE(std::isfinite(pole.U));
+  EXPECT_GE(pole.U, 0.0);
+  EXPECT_LE(pole.U, 17.0);
+  TBitmapEx texture(18, 9), dest(9, 9);
+  texture.Fill(0xFF808080);
+  dest.Fill(0);
+  m.Draw(texture, dest, 0.0, 0, 0);
+  EXPECT_NE(dest.GetPixel(4, 4) & 0xFFFFFF, 0u);
+}
+
+// A 92-column texture whose every column has its own colour.
+TBitmapEx StripedTexture() {
+  TBitmapEx t(92, 46);
+  for (int y = 0; y < 46; ++y)
+    for (int x = 0; x < 92; ++x)
+      t.SetPixel(x, y, 0xFF000000u | static_cast<std::uint32_t>(x * 2) << 16 | static_cast<std::uint32_t>(y * 5) << 8 |
+                           static_cast<std::uint32_t>(255 - x * 2));
+  return t;
+}
+
+TBitmapEx DrawAt(TPlanetMapper& m, TBitmapEx& texture, double offset) {
+  TBitmapEx dest(50, 50);
+  dest.Fill(0x00123456);
+  m.Draw(texture, dest, offset, 2, 1);
+  return dest;
+}
+
+bool SamePixels(const TBitmapEx& a, const TBitmapEx& b) {
+  for (int y = 0; y < a.Height(); ++y)
+    for (int x = 0; x < a.Width(); ++x)
+      if (a.GetPixel(x, y) != b.GetPixel(x, y)) return false;
+  return true;
+}
+
+TEST(PlanetMapperDraw, OffsetsWrapAroundTheTexture) {
+  TPlanetMapper m;
+  m.SetLightX(0.3);
+  m.SetLightZ(1.0);
+  m.SetAngleX(21);
+  m.SetAngleZ(30);
+  m.SetWidth(46);
+  m.SetHeight(46);
+  m.Update();
+  TBitmapEx texture = StripedTexture();
+  const TBitmapEx zero = DrawAt(m, texture, 0.0);
+  EXPECT_TRUE(SamePixels(zero, DrawAt(m, texture, 92.0)));
+  EXPECT_TRUE(SamePixels(zero, DrawAt(m, texture, -184.0)));
+  EXPECT_FALSE(SamePixels(zero, DrawAt(m, texture, 1.0)));
+  EXPECT_TRUE(SamePixels(DrawAt(m, texture, -97.5), DrawAt(m, texture, 86.5)));
+  EXPECT_TRUE(SamePixels(DrawAt(m, texture, 48.75), DrawAt(m, texture, 48.75 - 92.0 * 3)));
+  // Outside the disc nothing is touched; inside the alpha byte is 0.
+  EXPECT_EQ(zero.GetPixel(2, 1), 0x00123456u);
+  EXPECT_EQ(zero.GetPixel(2 + 23, 1 + 23) >> 24, 0u);
+}
+
+TEST(PlanetMapperDraw, TheLastColumnBlendsWithColumnZero) {
+  TPlanetMapper m;
+  m.SetLightZ(1.0);
+  m.SetWidth(46);
+  m.SetHeight(46);
+  m.Update();
+  TBitmapEx texture(92, 46);
+  texture.Fill(0xFF000000);
+  for (int y = 0; y < 46; ++y) {
+    texture.SetPixel(91, y, 0xFFC8C8C8);  // 200
+    texture.SetPixel(0, y, 0xFF646464);   // 100
+  }
+  const TMapPoint& p = m.Point(23, 23);
+  // Half-way between the last column and the one after it, column 0.
+  const double offset = 91.5 - p.U;
+  TBitmapEx dest(46, 46);
+  dest.Fill(0);
+  m.Draw(texture, dest, offset, 0, 0);
+  const std::uint32_t expected = static_cast<std::uint32_t>((150 * p.Shade) >> 8);
+  EXPECT_EQ(dest.GetPixel(23, 23), expected * 0x010101u);
+}
+
+TEST(PlanetMapperColors, LerpRoundsHalvesToEvenAndScaleDropsAlpha) {
+  struct TCase {
+    std::uint32_t C0, C1;
+    double F;
+    std::uint32_t Expected;
+  };
+  const TCase cases[] = {
+      {0x00000000, 0x01010101, 0.5, 0x00000000},
+      {0x00000000, 0x03030303, 0.5, 0x02020202},
+      {0xFF102030, 0x00302010, 0.25, 0xBF182028},
+      {0x00FFFFFF, 0x00000000, 1.0, 0x00000000},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(TPlanetMapper::LerpColor(c.C0, c.C1, c.F), c.Expected) << c.F;
+  EXPECT_EQ(TPlanetMapper::ScaleColor(0xFFFF8040, 128), 0x007F4020u);
+  EXPECT_EQ(TPlanetMapper::ScaleColor(0xFFFFFFFF, 8), 0x00070707u);
+}
+
+}  // namespace
+}  // namespace vt
