@@ -1,4 +1,4 @@
-// The show's list opens with the falling code and the title.
+// The show's list: all twelve scenes in play order, with their lengths.
 #include "parts/ShowParts.h"
 
 #include <gtest/gtest.h>
@@ -12,13 +12,22 @@ namespace {
 
 using ShowParts = testing::GfxFolderFixture;
 
-TEST_F(ShowParts, OpeningPartsComeFirstInPlayOrder) {
+TEST_F(ShowParts, TwelveScenesInPlayOrder) {
+  const struct {
+    const char* ClassName;
+    std::int32_t Duration;
+  } expected[] = {
+      {"TDemoPartMatrix", 760},  {"TDemoPartAfterM", 1040}, {"TDemoPart1", 1950},
+      {"TDemoPartE", 1920},      {"TDemoPartC", 2150},      {"TDemoPart2", 2550},
+      {"TDemoPart3", 3420},      {"TDemoPartCredits", 360}, {"TDemoPartNardun", 490},
+      {"TDemoPartBexil", 490},   {"TDemoPartTavik", 520},   {"TDemoPartGreetz", 3000},
+  };
   const auto parts = CreateShowParts();
-  ASSERT_GE(parts.size(), 2u);
-  EXPECT_EQ(std::string(parts[0]->ClassName()), "TDemoPartMatrix");
-  EXPECT_EQ(parts[0]->Duration(), 760);
-  EXPECT_EQ(std::string(parts[1]->ClassName()), "TDemoPartAfterM");
-  EXPECT_EQ(parts[1]->Duration(), 1040);
+  ASSERT_EQ(parts.size(), std::size(expected));
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    EXPECT_EQ(std::string(parts[i]->ClassName()), expected[i].ClassName) << "index " << i;
+    EXPECT_EQ(parts[i]->Duration(), expected[i].Duration) << expected[i].ClassName;
+  }
 }
 
 }  // namespace
