@@ -4,7 +4,9 @@
 // Deterministic: the same textures give the same record, byte for byte.
 //
 //   impactgen <planet.tga> <clouds.tga> <out.rec> [--jpeg out.jpg] [--quality Q]
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -55,6 +57,22 @@ int Run(const std::vector<std::string>& plain, const std::string& jpegPath, int 
     }
   }
   const std::vector<std::uint8_t> jpeg = EncodeJpeg(rgb, width, height, quality);
+  // Read it back the way the show does, to check the size and report the loss.
+  TBitmapEx decoded;
+  decoded.LoadFromJPEGStream(jpeg);
+  if (decoded.Width() != width || decoded.Height() != height) throw Exception("the sheet does not read back");
+  decoded.Ensure32Bit();
+  double squares = 0;
+  for (std::int32_t y = 0; y < height; ++y) {
+    const std::uint32_t* row = decoded.ScanLine32(y);
+    for (std::int32_t x = 0; x < width; ++x)
+      for (int c = 0; c < 3; ++c) {
+        const double d = static_cast<double>((row[x] >> (16 - 8 * c)) & 0xFF) -
+                         rgb[(static_cast<std::size_t>(y) * width + x) * 3 + c];
+        squares += d * d;
+      }
+  }
+  const double psnr = 10.0 * std::log10(255.0 * 255.0 / std::max(squares / (3.0 * width * height), 1e-9));
   std::vector<std::uint8_t> record;
   record.reserve(jpeg.size() + 1);
   record.push_back(static_cast<std::uint8_t>(ikJPEG));
@@ -62,8 +80,8 @@ int Run(const std::vector<std::string>& plain, const std::string& jpegPath, int 
   WriteFile(plain[2], record);
   if (!jpegPath.empty()) WriteFile(jpegPath, jpeg);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("impactgen: %d cells, sheet %d x %d, JPEG %zu bytes (quality %d), %.1f s\n", kSheetCells,
-              width, height, jpeg.size(), quality, seconds);
+  std::printf("impactgen: %d cells, sheet %d x %d, JPEG %zu bytes (quality %d, PSNR %.1f dB), %.1f s\n",
+              kSheetCells, width, height, jpeg.size(), quality, psnr, seconds);
   return 0;
 }
 
