@@ -1,13 +1,10 @@
-// The group's three members as the author cards and the greetings show
+// The three members of VELTRIS VASHT as the author cards and the greetings show
 // them: first and family names in mixed case, and the handle in capitals,
 // split into an upper part shown after "<" and a lower part shown before
 // ">". All of them are made up for this production.
 #pragma once
 
 namespace vt {
-
-// The group the members belong to (as the title scene spells it).
-inline constexpr const char* kGroupName = "VELTRIS VASHT";
 
 struct TMemberTexts {
   const char* FirstName;    // up to ten characters, mixed case
