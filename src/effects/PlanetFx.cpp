@@ -175,11 +175,14 @@ void TPlanetMapper::BuildSpans() {
 }
 
 std::uint32_t TPlanetMapper::LerpColor(std::uint32_t c0, std::uint32_t c1, double f) {
+  // Adding and taking away 1.5 * 2^52 rounds to the nearest integer with
+  // ties to even (the default rounding mode) without a library call.
+  constexpr double kRound = 6755399441055744.0;
   std::uint32_t result = 0;
   for (int shift = 0; shift < 32; shift += 8) {
     const double b0 = (c0 >> shift) & 0xFF, b1 = (c1 >> shift) & 0xFF;
-    const auto b = static_cast<std::uint32_t>(std::clamp<std::int64_t>(RoundHalfEven(b0 + (b1 - b0) * f), 0, 255));
-    result |= b << shift;
+    const double v = std::clamp((b0 + (b1 - b0) * f + kRound) - kRound, 0.0, 255.0);
+    result |= static_cast<std::uint32_t>(v) << shift;
   }
   return result;
 }
@@ -195,7 +198,7 @@ std::uint32_t TPlanetMapper::ScaleColor(std::uint32_t color, std::int32_t shade)
 void TPlanetMapper::Draw(TBitmapEx& texture, TBitmapEx& dest, double offset, std::int32_t destX,
                          std::int32_t destY) const {
   const std::int32_t tw = texture.Width(), th = texture.Height();
-  if (tw <= 0 || th <= 0 || MapEmpty_) return;
+  if (tw <= 0 || th <= 0 || MapEmpty_ || !std::isfinite(offset)) return;
   texture.Ensure32Bit();
   dest.Ensure32Bit();
   const double width = tw;
@@ -212,9 +215,10 @@ void TPlanetMapper::Draw(TBitmapEx& texture, TBitmapEx& dest, double offset, std
       if (p.U == kEmptyU || x < 0 || x >= dest.Width()) continue;
       const double a = WrapColumn(p.U + offset, width);
       const double b = WrapColumn(a + 1.0, width);
-      const double f = a - std::trunc(a);
-      const std::int32_t ia = std::clamp(Trunc32(a), 0, tw - 1);
-      const std::int32_t ib = std::clamp(Trunc32(b), 0, tw - 1);
+      // a and b lie in [0, tw), so the casts truncate.
+      const std::int32_t ia = std::clamp(static_cast<std::int32_t>(a), 0, tw - 1);
+      const std::int32_t ib = std::clamp(static_cast<std::int32_t>(b), 0, tw - 1);
+      const double f = a - ia;
       const std::size_t rowBase = static_cast<std::size_t>(std::clamp(p.V, 0, th - 1)) * static_cast<std::size_t>(tw);
       const std::uint32_t c = LerpColor(texels[rowBase + static_cast<std::size_t>(ia)],
                                         texels[rowBase + static_cast<std::size_t>(ib)], f);

@@ -76,7 +76,8 @@ class TPlanetMapper {
   // texture's width, so scrolling it turns the sphere). Disc pixels are
   // replaced (alpha 0); the rest of dest is untouched. Both bitmaps are
   // brought to 32 bits. Pixels that would fall outside dest are skipped,
-  // and texture rows past the texture's last row read its last row.
+  // texture rows past the texture's last row read its last row, and an
+  // offset that is not a finite number draws nothing.
   void Draw(TBitmapEx& texture, TBitmapEx& dest, double offset, std::int32_t destX,
             std::int32_t destY) const;
 
