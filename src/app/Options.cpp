@@ -39,6 +39,17 @@ std::string ApplyValue(TOptions& o, std::string_view name, std::string_view valu
   } else if (name == "--screenshots") {
     if (value.empty()) return BadValue(name, value, "a folder");
     o.ScreenshotDir = value;
+  } else if (name == "--audio-out") {
+    if (value.empty()) return BadValue(name, value, "a file name");
+    o.AudioOutFile = value;
+  } else if (name == "--contact-sheet") {
+    if (value.empty()) return BadValue(name, value, "a file name");
+    o.ContactSheetFile = value;
+  } else if (name == "--sheet-columns") {
+    if (!ParseNumber<std::int32_t>(value, 1, 100, o.SheetColumns)) return BadValue(name, value, "1 to 100");
+  } else if (name == "--sheet-scale") {
+    if (value != "1" && value != "2" && value != "4") return BadValue(name, value, "1, 2 or 4");
+    o.SheetScale = value[0] - '0';
   } else if (name == "--every") {
     if (!ParseNumber<std::int32_t>(value, 1, std::numeric_limits<std::int32_t>::max(), o.Every))
       return BadValue(name, value, "a whole number of steps, at least 1");
@@ -73,8 +84,9 @@ std::string ApplyValue(TOptions& o, std::string_view name, std::string_view valu
 }
 
 bool TakesValue(std::string_view name) {
-  for (std::string_view known : {"--record", "--screenshots", "--every", "--steps", "--seed", "--title",
-                                 "--max-fps", "--colors"}) {
+  for (std::string_view known : {"--record", "--screenshots", "--audio-out", "--contact-sheet", "--sheet-columns",
+                                 "--sheet-scale", "--every", "--steps", "--seed", "--title", "--max-fps",
+                                 "--colors"}) {
     if (name == known) return true;
   }
   return false;
@@ -86,6 +98,7 @@ TParseResult ParseCommandLine(std::span<const std::string_view> args) {
   TParseResult result;
   TOptions& o = result.Options;
   bool everyGiven = false;
+  bool sheetGiven = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string_view arg = args[i];
     std::string_view name = arg;
@@ -109,6 +122,7 @@ TParseResult ParseCommandLine(std::span<const std::string_view> args) {
         return result;
       }
       if (name == "--every") everyGiven = true;
+      if (name == "--sheet-columns" || name == "--sheet-scale") sheetGiven = true;
       continue;
     }
     if (inlineValue) {
@@ -131,7 +145,15 @@ TParseResult ParseCommandLine(std::span<const std::string_view> args) {
       return result;
     }
   }
-  if (everyGiven && o.ScreenshotDir.empty()) result.Error = "--every needs --screenshots";
+  if (everyGiven && o.ScreenshotDir.empty() && o.ContactSheetFile.empty()) {
+    result.Error = "--every needs --screenshots or --contact-sheet";
+  } else if (sheetGiven && o.ContactSheetFile.empty()) {
+    result.Error = "--sheet-columns and --sheet-scale need --contact-sheet";
+  } else if (!o.AudioOutFile.empty() && o.RecordFile.empty()) {
+    result.Error = "--audio-out needs --record";
+  } else if (!o.AudioOutFile.empty() && o.NoSound) {
+    result.Error = "--audio-out and --no-sound exclude each other";
+  }
   return result;
 }
 
@@ -149,7 +171,14 @@ std::string UsageText() {
          "  --title TEXT                title text shown before the frame rate\n"
          "  --record FILE.cast          write an asciicast v2 recording instead of using\n"
          "                              the terminal; time runs one step per frame\n"
+         "  --audio-out FILE.wav        with --record: also write the soundtrack as a WAV\n"
+         "                              file (44100 Hz, 16-bit stereo) on the recording's\n"
+         "                              clock, to make a video with sound\n"
          "  --screenshots DIR           write PNG pictures of the console into DIR\n"
+         "  --contact-sheet FILE.png    write one PNG with the pictures in a grid, each\n"
+         "                              labelled with its step and part\n"
+         "  --sheet-columns N           pictures in a row of the contact sheet (default 8)\n"
+         "  --sheet-scale 1|2|4         reduce the sheet's pictures by this factor\n"
          "  --every N                   one picture every N process steps (default 60)\n"
          "  --steps N                   stop after N process steps (60 a second)\n"
          "  --help                      show this help and exit\n"

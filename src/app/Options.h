@@ -20,7 +20,11 @@ struct TOptions {
   bool Version = false;
   std::string RecordFile;     // --record: asciicast v2 output, no terminal
   std::string ScreenshotDir;  // --screenshots: PNG pictures of the cells
+  std::string AudioOutFile;   // --audio-out: the soundtrack as a WAV file beside the recording
+  std::string ContactSheetFile;  // --contact-sheet: one PNG with a grid of pictures
   std::int32_t Every = 60;    // --every: process steps between pictures
+  std::int32_t SheetColumns = 8;  // --sheet-columns: pictures in a row of the contact sheet
+  std::int32_t SheetScale = 1;    // --sheet-scale: 1, 2 or 4; pictures reduced by that factor
   std::optional<std::int64_t> Steps;   // --steps: stop after this many process steps
   std::optional<std::uint32_t> Seed;   // --seed: instead of the clock
   std::optional<std::string> Title;    // --title: the title text setting
@@ -29,7 +33,7 @@ struct TOptions {
   bool NoSound = false;
 
   // Recordings and pictures run on a virtual clock without a terminal.
-  bool Offline() const { return !RecordFile.empty() || !ScreenshotDir.empty(); }
+  bool Offline() const { return !RecordFile.empty() || !ScreenshotDir.empty() || !ContactSheetFile.empty(); }
 };
 
 struct TParseResult {

@@ -12,10 +12,11 @@
 
 #include "app/HaltDemo.h"
 #include "app/MainLoop.h"
+#include "app/OfflinePictures.h"
+#include "app/OfflineSoundtrack.h"
 #include "base/Exception.h"
 #include "base/Random.h"
 #include "console/TerminalHost.h"
-#include "console/recording/CellPainter.h"
 #include "console/recording/RecordingHost.h"
 #include "parts/ShowParts.h"
 #include "platform/Clock.h"
@@ -49,36 +50,6 @@ TColorMode ColorModeFor(TColorChoice choice) {
   const char* option = choice == TColorChoice::cc16 ? "16" : choice == TColorChoice::ccTrueColor ? "truecolor" : "auto";
   return ChooseColorMode(option, colorterm ? colorterm : "").value_or(TColorMode::cmAnsi16);
 }
-
-// PNG pictures of the terminal every `every` process steps.
-class TScreenshotter {
- public:
-  TScreenshotter(std::filesystem::path dir, std::int32_t every, const TRecordingHost& host)
-      : Dir_(std::move(dir)), Every_(every), Next_(every), Host_(host), Font_(TPsfFont::LoadFromFile(TPsfFont::kDefaultPath)),
-        Painter_(Font_) {
-    std::error_code error;
-    std::filesystem::create_directories(Dir_, error);
-    if (!std::filesystem::is_directory(Dir_)) throw Exception("Could not create folder " + Dir_.string());
-  }
-  void AfterUpdate(std::int64_t steps) {
-    if (steps < Next_) return;
-    Next_ = (steps / Every_ + 1) * Every_;
-    char name[32];
-    std::snprintf(name, sizeof name, "step-%06lld.png", static_cast<long long>(steps));
-    const auto cells = Host_.TerminalCells();
-    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(cells.data()),
-                                              cells.size() * sizeof(TConsoleCell));
-    WritePng((Dir_ / name).string(), Painter_.Paint(bytes, Host_.Terminal().X, Host_.Terminal().Y));
-  }
-
- private:
-  std::filesystem::path Dir_;
-  std::int64_t Every_;
-  std::int64_t Next_;  // the next multiple of Every_
-  const TRecordingHost& Host_;
-  TPsfFont Font_;
-  TCellPainter Painter_;
-};
 
 }  // namespace
 
@@ -150,25 +121,57 @@ int RunProgram(const TOptions& options) {
     SetExitHint(std::string(NoSoundHint));
     HaltDemo();
   }
-#else
-  // MUSIC: the music system joins here (options.NoSound selects silence).
 #endif
+
+  // The soundtrack of a recording starts where the music would: here.
+  std::unique_ptr<TOfflineSoundtrack> soundtrack;
+  if (recorder && !options.AudioOutFile.empty()) {
+#if VT_HAVE_MUSIC
+    soundtrack = std::make_unique<TOfflineSoundtrack>();
+    if (!soundtrack->Load(std::string(MusicFileName))) {
+      Console->WriteLn(NoMusicMessage);
+      Console->Flush();
+      SetExitHint("--audio-out: could not load the music from " + std::string(MusicFileName) +
+                  " in the working directory.");
+      HaltDemo();
+    }
+    soundtrack->Start(options.AudioOutFile, recorder->ElapsedMicroseconds());
+#else
+    throw Exception("--audio-out: this build has no music");
+#endif
+  }
 
   std::optional<TScreenshotter> screenshots;
   if (recorder && !options.ScreenshotDir.empty()) screenshots.emplace(options.ScreenshotDir, options.Every, *recorder);
+  std::optional<TContactSheetTaker> sheet;
+  if (recorder && !options.ContactSheetFile.empty()) {
+    sheet.emplace(options.ContactSheetFile, options.Every, options.SheetColumns, options.SheetScale, *recorder, *demo);
+  }
 
   TMainLoop loop(*timer, *Console, titleText);
   loop.SetStepLimit(options.Steps);
   loop.SetMaxPassesPerSecond(options.MaxFps);
   if (recorder) loop.SetStepClock(&offlineClock);
   loop.SetFinished([&demo] { return demo->Finished(); });
-  if (screenshots) loop.SetAfterUpdate([&](std::int64_t steps) { screenshots->AfterUpdate(steps); });
+  if (screenshots || sheet || soundtrack) {
+    loop.SetAfterUpdate([&](std::int64_t steps) {
+      if (screenshots) screenshots->AfterUpdate(steps);
+      if (sheet) sheet->AfterUpdate(steps);
+      if (soundtrack) soundtrack->RenderUntil(recorder->ElapsedMicroseconds());
+    });
+  }
   loop.Run();
 
   // Shutdown: the timer, the music, the console.
   timer.reset();
-  // An unwritable recording is an error, reported before the console goes.
-  if (recorder) recorder->Close();
+  // An unwritable recording, sound file or sheet is an error, reported
+  // before the console goes. The sound ends with the recording.
+  if (recorder) {
+    const std::int64_t end = recorder->ElapsedMicroseconds();
+    recorder->Close();
+    if (soundtrack) soundtrack->Finish(end);
+  }
+  if (sheet) sheet->Write();
   FreeGlobals();
   return 0;
 }

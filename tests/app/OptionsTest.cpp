@@ -22,7 +22,8 @@ TEST(Options, NoArgumentsMeansThePlainShow) {
 TEST(Options, AcceptsEveryOptionInBothForms) {
   const TParseResult r = Parse({"--record", "a.cast", "--steps=120", "--screenshots", "shots", "--every", "30",
                                 "--seed=4294967295", "--title", "", "--max-fps", "30", "--colors=16",
-                                "--no-sound", "--help", "--version"});
+                                "--help", "--version", "--audio-out=a.wav", "--contact-sheet", "s.png",
+                                "--sheet-columns", "5", "--sheet-scale=2"});
   ASSERT_TRUE(r.Ok()) << r.Error;
   const TOptions& o = r.Options;
   EXPECT_EQ(o.RecordFile, "a.cast");
@@ -33,7 +34,14 @@ TEST(Options, AcceptsEveryOptionInBothForms) {
   EXPECT_EQ(o.Title, "");  // an empty title is a title
   EXPECT_EQ(o.MaxFps, 30);
   EXPECT_EQ(o.Colors, TColorChoice::cc16);
-  EXPECT_TRUE(o.NoSound && o.Help && o.Version && o.Offline());
+  EXPECT_EQ(o.AudioOutFile, "a.wav");
+  EXPECT_EQ(o.ContactSheetFile, "s.png");
+  EXPECT_EQ(o.SheetColumns, 5);
+  EXPECT_EQ(o.SheetScale, 2);
+  EXPECT_TRUE(o.Help && o.Version && o.Offline());
+  EXPECT_TRUE(Parse({"--no-sound"}).Options.NoSound);
+  EXPECT_TRUE(Parse({"--contact-sheet", "s.png", "--every", "120"}).Ok());
+  EXPECT_TRUE(Parse({"--contact-sheet", "s.png"}).Options.Offline());
   EXPECT_EQ(Parse({"--colors", "truecolor"}).Options.Colors, TColorChoice::ccTrueColor);
   EXPECT_EQ(Parse({"--colors", "16", "--colors", "auto"}).Options.Colors, TColorChoice::ccAuto);
   EXPECT_TRUE(Parse({"--screenshots", "d"}).Options.Offline());
@@ -59,7 +67,15 @@ TEST(Options, RejectsBadCommandLinesWithOneLine) {
       {{"--colors", "256"}, "invalid value '256' for --colors (expected auto, 16 or truecolor)"},
       {{"--record", ""}, "invalid value '' for --record (expected a file name)"},
       {{"--help=yes"}, "option --help takes no value"},
-      {{"--every", "5"}, "--every needs --screenshots"},
+      {{"--every", "5"}, "--every needs --screenshots or --contact-sheet"},
+      {{"--audio-out", "a.wav"}, "--audio-out needs --record"},
+      {{"--audio-out", "a.wav", "--screenshots", "d"}, "--audio-out needs --record"},
+      {{"--record", "a.cast", "--audio-out", "a.wav", "--no-sound"}, "--audio-out and --no-sound exclude each other"},
+      {{"--audio-out", ""}, "invalid value '' for --audio-out (expected a file name)"},
+      {{"--contact-sheet="}, "invalid value '' for --contact-sheet (expected a file name)"},
+      {{"--sheet-columns", "3"}, "--sheet-columns and --sheet-scale need --contact-sheet"},
+      {{"--contact-sheet", "s.png", "--sheet-scale", "3"}, "invalid value '3' for --sheet-scale (expected 1, 2 or 4)"},
+      {{"--contact-sheet", "s.png", "--sheet-columns", "0"}, "invalid value '0' for --sheet-columns (expected 1 to 100)"},
   };
   for (const Case& c : cases) {
     const TParseResult r = Parse(c.args);
@@ -71,7 +87,8 @@ TEST(Options, RejectsBadCommandLinesWithOneLine) {
 TEST(Options, HelpNamesEveryOption) {
   const std::string usage = UsageText();
   for (const char* name : {"--help", "--version", "--record", "--steps", "--screenshots", "--every", "--colors",
-                           "--seed", "--title", "--max-fps", "--no-sound", "VORTHALUNE_ARCHIVE_PASSWORD"}) {
+                           "--seed", "--title", "--max-fps", "--no-sound", "--audio-out", "--contact-sheet",
+                           "--sheet-columns", "--sheet-scale", "VORTHALUNE_ARCHIVE_PASSWORD"}) {
     EXPECT_NE(usage.find(name), std::string::npos) << name;
   }
   EXPECT_EQ(VersionText().rfind("vorthalune ", 0), 0u);

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -53,6 +54,28 @@ class TCellPainter {
  private:
   const TPsfFont& Font_;
   TConsolePalette Palette_;
+};
+
+// Writes an 8-bit RGB PNG row by row, top first, for pictures too large to
+// hold whole. Raises vt::Exception ("Could not write picture <path>") when
+// the file cannot be written, also from Close when rows are missing.
+class TPngRowWriter {
+ public:
+  TPngRowWriter(const std::string& path, int width, int height);
+  ~TPngRowWriter();
+  TPngRowWriter(const TPngRowWriter&) = delete;
+  TPngRowWriter& operator=(const TPngRowWriter&) = delete;
+
+  // `rgb`: width * 3 bytes.
+  void WriteRow(const std::uint8_t* rgb);
+  void Close();
+
+ private:
+  struct TState;
+  std::string Error_;
+  int Height_;
+  int Rows_ = 0;
+  std::unique_ptr<TState> State_;
 };
 
 // Writes `image` as an 8-bit RGB PNG. Raises vt::Exception

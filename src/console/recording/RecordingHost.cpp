@@ -51,7 +51,7 @@ TRecordingHost::~TRecordingHost() {
   }
 }
 
-std::int64_t TRecordingHost::Microseconds() const {
+std::int64_t TRecordingHost::ElapsedMicroseconds() const {
   const std::int64_t frequency = Clock_.Frequency();
   const std::int64_t elapsed = Clock_.Counter() - StartCounter_;
   if (frequency <= 0) return elapsed * 1000;  // no counter: the clock counts milliseconds
@@ -59,7 +59,7 @@ std::int64_t TRecordingHost::Microseconds() const {
 }
 
 void TRecordingHost::Emit(std::string_view bytes) {
-  if (Writer_ && !Closed_) Writer_->Output(Microseconds(), bytes);
+  if (Writer_ && !Closed_) Writer_->Output(ElapsedMicroseconds(), bytes);
 }
 
 void TRecordingHost::Close() {

@@ -50,6 +50,10 @@ class TRecordingHost final : public TConsoleHost {
   std::span<const TConsoleCell> Screen() const { return Screen_; }
   TCoord Size() const { return Size_; }
 
+  // The recording's time now: microseconds since the host was created, the
+  // stamp the next output event gets.
+  std::int64_t ElapsedMicroseconds() const;
+
   // Writes the leaving bytes and closes the recording; raises when the
   // file could not be written. Later calls do nothing.
   void Close();
@@ -75,7 +79,6 @@ class TRecordingHost final : public TConsoleHost {
   void UpdateShown();
   void SendTitle();
   TViewport Viewport() const;
-  std::int64_t Microseconds() const;
 
   TClock& Clock_;
   TCoord Terminal_;

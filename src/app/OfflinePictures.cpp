@@ -1,0 +1,61 @@
+// Screenshots and contact sheets of the recorded terminal.
+#include "app/OfflinePictures.h"
+
+#include <cstdio>
+
+#include "base/Exception.h"
+#include "sequencing/DemoMain.h"
+
+namespace vt {
+
+namespace {
+std::span<const std::uint8_t> CellBytes(const TRecordingHost& host) {
+  const auto cells = host.TerminalCells();
+  return {reinterpret_cast<const std::uint8_t*>(cells.data()), cells.size() * sizeof(TConsoleCell)};
+}
+}  // namespace
+
+bool PictureDue(std::int64_t steps, std::int64_t every, std::int64_t& next) {
+  if (steps < next) return false;
+  next = (steps / every + 1) * every;
+  return true;
+}
+
+TScreenshotter::TScreenshotter(std::filesystem::path dir, std::int32_t every, const TRecordingHost& host)
+    : Dir_(std::move(dir)), Every_(every), Next_(every), Host_(host), Font_(TPsfFont::LoadFromFile(TPsfFont::kDefaultPath)),
+      Painter_(Font_) {
+  std::error_code error;
+  std::filesystem::create_directories(Dir_, error);
+  if (!std::filesystem::is_directory(Dir_)) throw Exception("Could not create folder " + Dir_.string());
+}
+
+void TScreenshotter::AfterUpdate(std::int64_t steps) {
+  if (!PictureDue(steps, Every_, Next_)) return;
+  char name[32];
+  std::snprintf(name, sizeof name, "step-%06lld.png", static_cast<long long>(steps));
+  WritePng((Dir_ / name).string(), Painter_.Paint(CellBytes(Host_), Host_.Terminal().X, Host_.Terminal().Y));
+}
+
+std::string SheetLabel(std::int64_t step, const TDemoMain& demo) {
+  std::string label = "step " + std::to_string(step) + "  ";
+  const std::int32_t current = demo.Current();
+  if (current >= demo.PartCount()) return label + "(end)";
+  label += demo.Parts()[static_cast<std::size_t>(current)]->ClassName();
+  if (demo.InTransition() && current + 1 < demo.PartCount()) {
+    label += " > ";
+    label += demo.Parts()[static_cast<std::size_t>(current + 1)]->ClassName();
+  }
+  return label;
+}
+
+TContactSheetTaker::TContactSheetTaker(std::string path, std::int32_t every, std::int32_t columns, std::int32_t scale,
+                                       const TRecordingHost& host, const TDemoMain& demo)
+    : Path_(std::move(path)), Every_(every), Next_(every), Host_(host), Demo_(demo),
+      Font_(TPsfFont::LoadFromFile(TPsfFont::kDefaultPath)), Sheet_(Font_, columns, scale) {}
+
+void TContactSheetTaker::AfterUpdate(std::int64_t steps) {
+  if (!PictureDue(steps, Every_, Next_)) return;
+  Sheet_.Add(CellBytes(Host_), Host_.Terminal().X, Host_.Terminal().Y, SheetLabel(steps, Demo_));
+}
+
+}  // namespace vt

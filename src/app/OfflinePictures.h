@@ -1,0 +1,61 @@
+// Pictures an offline run takes of the recorded terminal: PNG screenshots
+// every N process steps, and a contact sheet of the same moments labelled
+// with the step and the scene on show.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "console/recording/CellPainter.h"
+#include "console/recording/ContactSheet.h"
+#include "console/recording/PsfFont.h"
+#include "console/recording/RecordingHost.h"
+
+namespace vt {
+
+class TDemoMain;
+
+// Steps N, 2N, 3N, ...: whether a picture is due after an update that
+// brought the step count to `steps`; moves `next` on.
+bool PictureDue(std::int64_t steps, std::int64_t every, std::int64_t& next);
+
+class TScreenshotter {
+ public:
+  // Creates the folder; raises vt::Exception ("Could not create folder <dir>").
+  TScreenshotter(std::filesystem::path dir, std::int32_t every, const TRecordingHost& host);
+  // Writes "step-000120.png" and so on.
+  void AfterUpdate(std::int64_t steps);
+
+ private:
+  std::filesystem::path Dir_;
+  std::int64_t Every_;
+  std::int64_t Next_;
+  const TRecordingHost& Host_;
+  TPsfFont Font_;
+  TCellPainter Painter_;
+};
+
+// "step 120  TDemoPartMatrix"; during a dissolve the incoming scene follows
+// ("... TDemoPartMatrix > TDemoPartAfterM"); after the last scene "(end)".
+std::string SheetLabel(std::int64_t step, const TDemoMain& demo);
+
+class TContactSheetTaker {
+ public:
+  TContactSheetTaker(std::string path, std::int32_t every, std::int32_t columns, std::int32_t scale,
+                     const TRecordingHost& host, const TDemoMain& demo);
+  void AfterUpdate(std::int64_t steps);
+  // Writes the sheet; raises vt::Exception as TContactSheet::Write.
+  void Write() const { Sheet_.Write(Path_); }
+
+ private:
+  std::string Path_;
+  std::int64_t Every_;
+  std::int64_t Next_;
+  const TRecordingHost& Host_;
+  const TDemoMain& Demo_;
+  TPsfFont Font_;
+  TContactSheet Sheet_;
+};
+
+}  // namespace vt

@@ -1,0 +1,89 @@
+// Offline rendering of the soundtrack. The render settings are the player's
+// (once, stop at the end, the library's volume ramping, 8-tap interpolation)
+// and the output is float converted here, as the sound device gets it, so
+// the file sounds like the show and two runs give the same bytes.
+#include "app/OfflineSoundtrack.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <libopenmpt/libopenmpt.hpp>
+
+namespace vt {
+
+namespace {
+constexpr std::size_t kBlockFrames = 4096;
+
+std::int16_t ToPcm16(float sample) {
+  const float scaled = std::clamp(sample, -1.0f, 1.0f) * 32767.0f;
+  return static_cast<std::int16_t>(std::lrint(scaled));
+}
+}  // namespace
+
+TOfflineSoundtrack::TOfflineSoundtrack() = default;
+TOfflineSoundtrack::~TOfflineSoundtrack() = default;
+
+std::int64_t TOfflineSoundtrack::FramesAt(std::int64_t microseconds) {
+  if (microseconds <= 0) return 0;
+  return static_cast<std::int64_t>(static_cast<__int128>(microseconds) * kSampleRate / 1'000'000);
+}
+
+bool TOfflineSoundtrack::Load(const std::string& moduleFile) {
+  std::ifstream in(moduleFile, std::ios::binary);
+  if (!in) return false;
+  const std::vector<char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (data.empty()) return false;
+  try {
+    Module_ = std::make_unique<openmpt::module>(data, Log_);
+    Module_->set_repeat_count(0);
+    Module_->ctl_set_text("play.at_end", "stop");
+    Module_->set_render_param(openmpt::module::RENDER_VOLUMERAMPING_STRENGTH, -1);
+    Module_->set_render_param(openmpt::module::RENDER_INTERPOLATIONFILTER_LENGTH, 8);
+  } catch (const std::exception&) {
+    Module_.reset();
+    return false;
+  }
+  return true;
+}
+
+double TOfflineSoundtrack::ModuleSeconds() const { return Module_ ? Module_->get_duration_seconds() : 0.0; }
+
+std::int64_t TOfflineSoundtrack::Frames() const { return Wav_ ? Wav_->Frames() : 0; }
+
+void TOfflineSoundtrack::Start(const std::string& wavPath, std::int64_t startMicroseconds) {
+  if (!Module_ || Wav_) return;
+  Wav_ = std::make_unique<TWavWriter>(wavPath, kSampleRate, kChannels);
+  Wav_->WriteSilence(FramesAt(startMicroseconds));
+  Float_.resize(kBlockFrames * kChannels);
+  Pcm_.resize(kBlockFrames * kChannels);
+}
+
+void TOfflineSoundtrack::RenderUntil(std::int64_t microseconds) {
+  if (!Wav_ || Finished_) return;
+  const std::int64_t target = FramesAt(microseconds);
+  while (!Ended_ && Wav_->Frames() < target) {
+    const auto want = static_cast<std::size_t>(std::min<std::int64_t>(target - Wav_->Frames(), kBlockFrames));
+    std::size_t got = 0;
+    try {
+      got = Module_->read_interleaved_stereo(kSampleRate, want, Float_.data());
+    } catch (const std::exception&) {
+      got = 0;  // a module the library cannot go on with has ended
+    }
+    if (got == 0) {
+      Ended_ = true;
+      break;
+    }
+    std::transform(Float_.begin(), Float_.begin() + static_cast<std::ptrdiff_t>(got * kChannels), Pcm_.begin(), ToPcm16);
+    Wav_->Write(std::span<const std::int16_t>(Pcm_.data(), got * kChannels));
+  }
+}
+
+void TOfflineSoundtrack::Finish(std::int64_t endMicroseconds) {
+  if (!Wav_ || Finished_) return;
+  RenderUntil(endMicroseconds);
+  Finished_ = true;
+  Wav_->Close();
+}
+
+}  // namespace vt

@@ -1,0 +1,68 @@
+// The soundtrack of an offline recording: the module rendered with the
+// player library into a WAV file on the recording's clock. The music starts
+// where the program starts it (the end of start-up); the file holds silence
+// up to that moment, then the module, until the recording ends or the
+// module does, whichever comes first.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "console/recording/WavWriter.h"
+
+namespace openmpt {
+class module;
+}
+
+namespace vt {
+
+class TOfflineSoundtrack {
+ public:
+  static constexpr int kSampleRate = 44100;
+  static constexpr int kChannels = 2;
+
+  TOfflineSoundtrack();
+  ~TOfflineSoundtrack();
+  TOfflineSoundtrack(const TOfflineSoundtrack&) = delete;
+  TOfflineSoundtrack& operator=(const TOfflineSoundtrack&) = delete;
+
+  // Reads the module with the player's settings (played once, no loop).
+  // False when the file is missing, empty or not a module.
+  bool Load(const std::string& moduleFile);
+  // The loaded module's playing time in seconds.
+  double ModuleSeconds() const;
+
+  // Creates the WAV file (raises vt::Exception "Could not write sound file
+  // <path>") with silence up to `startMicroseconds` of the recording's time,
+  // where the music starts. Needs a loaded module.
+  void Start(const std::string& wavPath, std::int64_t startMicroseconds);
+  // Renders the music up to `microseconds` of the recording's time (less
+  // when the module ends first). Times before the last one do nothing.
+  void RenderUntil(std::int64_t microseconds);
+  // Renders up to the recording's end and completes the file; raises as
+  // above when it could not be written. Later calls do nothing.
+  void Finish(std::int64_t endMicroseconds);
+
+  // Sample frames in the file so far (the silence included).
+  std::int64_t Frames() const;
+  bool ModuleEnded() const { return Ended_; }
+
+  // Frames of `microseconds` at the sample rate, rounded down.
+  static std::int64_t FramesAt(std::int64_t microseconds);
+
+ private:
+  // The library's messages go here rather than to the terminal; it must
+  // live as long as the module.
+  std::ostringstream Log_;
+  std::unique_ptr<openmpt::module> Module_;
+  std::unique_ptr<TWavWriter> Wav_;
+  std::vector<float> Float_;  // reused render buffers
+  std::vector<std::int16_t> Pcm_;
+  bool Ended_ = false;
+  bool Finished_ = false;
+};
+
+}  // namespace vt
