@@ -7,12 +7,12 @@
 
 namespace vt {
 
-inline void SetUpFont(TBitmapFont& font, TBitmapEx& image, const TFontSpec& spec) {
-  font.SetCellWidth(spec.CellWidth);
-  font.SetCellHeight(spec.CellHeight);
+inline void SetUpFont(TBitmapFont& font, TBitmapEx& image, const TFontSpec& fontSpec) {
+  font.SetCellWidth(fontSpec.CellWidth);
+  font.SetCellHeight(fontSpec.CellHeight);
   font.SetImage(&image);
   font.SetFirstChar(32);
-  font.SetMetrics(*spec.Metrics, kFontGlyphCount);
+  font.SetMetrics(*fontSpec.Metrics, kFontGlyphCount);
   font.SetSpacing(0);
 }
 

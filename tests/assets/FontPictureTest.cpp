@@ -18,7 +18,7 @@ using namespace test;
 
 struct TFontCase {
   const char* SceneName;  // as a scene writes it
-  const TFontPictureSpec* Spec;
+  const TFontPictureSpec* Picture;
   const TFontMetrics* ShowMetrics;
 };
 
@@ -36,27 +36,27 @@ class FontPictureTest : public ::testing::TestWithParam<TFontCase> {};
 TEST_P(FontPictureTest, GeneratorAdvancesAreTheShowsAdvances) {
   const TFontCase& c = GetParam();
   for (int g = 0; g < kGlyphCount; ++g) {
-    EXPECT_EQ(c.Spec->Advances[g], (*c.ShowMetrics)[g].Width) << "glyph " << g;
-    EXPECT_EQ(c.Spec->MetricHeight, (*c.ShowMetrics)[g].Height) << "glyph " << g;
+    EXPECT_EQ(c.Picture->Advances[g], (*c.ShowMetrics)[g].Width) << "glyph " << g;
+    EXPECT_EQ(c.Picture->MetricHeight, (*c.ShowMetrics)[g].Height) << "glyph " << g;
   }
 }
 
 TEST_P(FontPictureTest, EveryGlyphIsInkedWithinItsCellAndAdvance) {
   const TFontCase& c = GetParam();
-  const TFontPictureSpec& spec = *c.Spec;
+  const TFontPictureSpec& pictureSpec = *c.Picture;
   TBitmapEx picture = LoadShowPicture(c.SceneName);
   ASSERT_EQ(picture.PixelFormat(), pf32bit);
-  ASSERT_EQ(picture.Width(), kGlyphColumns * spec.CellWidth);
-  ASSERT_EQ(picture.Height(), kGlyphRows * spec.CellHeight);
+  ASSERT_EQ(picture.Width(), kGlyphColumns * pictureSpec.CellWidth);
+  ASSERT_EQ(picture.Height(), kGlyphRows * pictureSpec.CellHeight);
   // As the font sets its picture up.
-  picture.SetPatternWidth(spec.CellWidth);
-  picture.SetPatternHeight(spec.CellHeight);
+  picture.SetPatternWidth(pictureSpec.CellWidth);
+  picture.SetPatternHeight(pictureSpec.CellHeight);
 
   for (int g = 0; g < kGlyphCount; ++g) {
     const int code = kFirstGlyphCode + g;
     const TRect cell = picture.GetPatternRect(g);
-    ASSERT_EQ(cell.Width(), spec.CellWidth);
-    int solid = 0, left = spec.CellWidth, right = -1;
+    ASSERT_EQ(cell.Width(), pictureSpec.CellWidth);
+    int solid = 0, left = pictureSpec.CellWidth, right = -1;
     for (int y = cell.Top; y < cell.Bottom; ++y)
       for (int x = cell.Left; x < cell.Right; ++x) {
         const std::uint32_t p = picture.GetPixel(x, y);
@@ -66,7 +66,7 @@ TEST_P(FontPictureTest, EveryGlyphIsInkedWithinItsCellAndAdvance) {
         left = std::min(left, x - cell.Left);
         right = std::max(right, x - cell.Left);
       }
-    const int advance = spec.Advances[g];
+    const int advance = pictureSpec.Advances[g];
     if (code == ' ') {
       EXPECT_EQ(right, -1) << "the space has ink";
       continue;

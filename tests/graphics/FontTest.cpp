@@ -93,8 +93,8 @@ TEST_F(TFontFixture, GradientRestartsInEveryGlyphCell) {
 TEST(FontMetricsTest, TablesHold94EntriesWithTheFontHeights) {
   const std::pair<const TFontSpec*, int> fonts[] = {
       {&Font0Spec, 22}, {&Font0ASpec, 29}, {&Font1Spec, 24}, {&Font2ASpec, 34}, {&FontOrbitSpec, 39}};
-  for (const auto& [spec, height] : fonts)
-    for (const TGlyphMetric& m : *spec->Metrics) EXPECT_EQ(m.Height, height) << spec->FileName;
+  for (const auto& [fontSpec, height] : fonts)
+    for (const TGlyphMetric& m : *fontSpec->Metrics) EXPECT_EQ(m.Height, height) << fontSpec->FileName;
   // Spot checks of the first, last and lower-case rows.
   EXPECT_EQ(Font0Metrics['A' - 32].Width, 13);
   EXPECT_EQ(Font0Metrics['W' - 32].Width, 20);

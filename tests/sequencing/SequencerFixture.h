@@ -22,9 +22,9 @@ struct TPartSpec {
 // A part that fills its picture with one colour and logs its calls.
 class TTestPart final : public TDemoPart {
  public:
-  TTestPart(std::int32_t index, const TPartSpec& spec, std::vector<std::string>& log)
-      : Index_(index), Spec_(spec), Log_(log) {
-    SetMapperIndex(spec.Mapper);
+  TTestPart(std::int32_t index, const TPartSpec& partSpec, std::vector<std::string>& log)
+      : Index_(index), Spec_(partSpec), Log_(log) {
+    SetMapperIndex(partSpec.Mapper);
   }
   std::int32_t Duration() override { return Spec_.Duration; }
   void Restart() override {

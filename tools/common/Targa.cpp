@@ -68,7 +68,7 @@ std::vector<std::uint8_t> EncodeTarga(const TPicture& picture, const TTargaOptio
   out.push_back(static_cast<std::uint8_t>(options.Identification.size()));
   out.push_back(0);  // no colour map
   out.push_back(options.Encoding == teRunLength ? kTypeRunLength : kTypeTrueColor);
-  for (int i = 0; i < 5; ++i) out.push_back(0);  // colour map specification
+  for (int i = 0; i < 5; ++i) out.push_back(0);  // colour map description
   PutLe16(out, 0);                               // X origin
   PutLe16(out, 0);                               // Y origin
   PutLe16(out, static_cast<std::uint32_t>(picture.Width));

@@ -30,9 +30,9 @@ TColorF Dome(double dx, double dy, double r, TColorF base, double shine) {
   const TVec3 toLight = Normalize(TVec3{-kLight.X, -kLight.Y, kLight.Z});
   const double lambert = std::max(0.0, Dot(n, toLight));
   const TVec3 h = Normalize(toLight + TVec3{0, 0, 1});
-  const double spec = std::pow(std::max(0.0, Dot(n, h)), 30) * shine;
+  const double specular = std::pow(std::max(0.0, Dot(n, h)), 30) * shine;
   TColorF c = Scale(base, 0.25 + 0.85 * lambert);
-  return {c.R + spec, c.G + spec, c.B + spec, 1};
+  return {c.R + specular, c.G + specular, c.B + specular, 1};
 }
 
 }  // namespace
@@ -110,12 +110,12 @@ TColorF Trace(TVec3 o, TVec3 d) {
     const TVec3 n = (p - kBall) * (1.0 / kBallRadius);
     const TVec3 r = Reflect(d, n);
     const TColorF env = r.Y < 0 ? Floor(p, r) : Sky(r);
-    const double spec = std::pow(std::max(0.0, Dot(r, kKey)), 40.0);
+    const double specular = std::pow(std::max(0.0, Dot(r, kKey)), 40.0);
     // A glossy red ball: its own colour lit by the key light, a third reflection.
     const double lambert = std::max(0.0, Dot(n, kKey));
     const TColorF own = Scale(Rgb(230, 40, 30), 0.25 + 0.9 * lambert);
     const TColorF c = MixColor(own, env, 0.35);
-    return {c.R + spec, c.G + spec, c.B + spec, 1};
+    return {c.R + specular, c.G + specular, c.B + specular, 1};
   }
   return d.Y < 0 ? Floor(o, d) : Sky(d);
 }
