@@ -12,55 +12,12 @@
 #include <sstream>
 
 #include "CastFile.h"
+#include "ProgramFixture.h"
 #include "VtermScreen.h"
 #include "console/recording/CellPainter.h"
 
 namespace vt {
 namespace {
-
-namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-struct TRun {
-  int Status = -1;
-  std::string Out, Err;
-};
-
-// A copy of the show folder per test, so runs never touch build/show.
-class ProgramFixture : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Dir = fs::temp_directory_path() / ("vt-program-" + std::to_string(getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(Dir);
-    fs::create_directories(Dir);
-    fs::copy(VT_SHOW_DIR, Dir / "show", fs::copy_options::recursive);
-  }
-  void TearDown() override { fs::remove_all(Dir); }
-
-  // Runs the program in `cwd` with `args` (a shell word list), stdin from
-  // /dev/null and stdout into a file: no terminal anywhere.
-  TRun Run(const std::string& args, const fs::path& cwd) const {
-    const std::string command = "cd '" + cwd.string() + "' && SDL_AUDIODRIVER=dummy '" +
-                                (Dir / "show" / "vorthalune").string() + "' " + args + " </dev/null >'" +
-                                (Dir / "out").string() + "' 2>'" + (Dir / "err").string() + "'";
-    TRun run;
-    const int raw = std::system(command.c_str());
-    run.Status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.Out = ReadAll(Dir / "out");
-    run.Err = ReadAll(Dir / "err");
-    return run;
-  }
-  TRun Run(const std::string& args) const { return Run(args, Dir / "show"); }
-
-  fs::path Dir;
-};
 
 TEST_F(ProgramFixture, CommandLineStatuses) {
   const TRun help = Run("--help");
@@ -112,17 +69,6 @@ TEST_F(ProgramFixture, ErrorDuringLoadingGivesTheTerminalBackThenReports) {
   bool left = false;
   for (const TCastEvent& event : cast.Events) left = left || event.Bytes.find("\x1b[?1049l") != std::string::npos;
   EXPECT_TRUE(left) << "the recorded terminal was not given back";
-}
-
-TRgbImage ReadPng(const fs::path& path) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  TRgbImage out;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return out;
-  image.format = PNG_FORMAT_RGB;
-  out = TRgbImage(static_cast<int>(image.width), static_cast<int>(image.height));
-  if (!png_image_finish_read(&image, nullptr, out.Pixels.data(), 0, nullptr)) return {};
-  return out;
 }
 
 TEST_F(ProgramFixture, RecordingsRepeatAndMatchTheirPictures) {

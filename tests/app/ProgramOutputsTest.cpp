@@ -1,0 +1,100 @@
+// The real program's offline outputs besides the recording: the soundtrack
+// WAV on the recording's clock (and the music message when there is no
+// module), and the contact sheet, whose pictures are the screenshots of the
+// same steps and whose labels name the step and the scene.
+#include <gtest/gtest.h>
+
+#include "CastFile.h"
+#include "ProgramFixture.h"
+#include "console/recording/PsfFont.h"
+
+namespace vt {
+namespace {
+
+std::int64_t WavFrames(const std::string& bytes) {
+  if (bytes.size() < 44) return -1;
+  std::uint32_t data = 0;
+  for (int i = 3; i >= 0; --i) data = (data << 8) | static_cast<std::uint8_t>(bytes[40 + static_cast<std::size_t>(i)]);
+  return bytes.size() - 44 == data ? data / 4 : -1;
+}
+
+TEST_F(ProgramFixture, AudioOutWithoutAModuleStopsWithTheMusicMessage) {
+  for (const char* damage : {"missing", "not a module"}) {
+    fs::remove(Dir / "show" / "vorthalune.it");
+    if (std::string(damage) != "missing") std::ofstream(Dir / "show" / "vorthalune.it") << "plain text\n";
+    const TRun run = Run("--record ../a.cast --audio-out ../a.wav --steps 60");
+    EXPECT_EQ(run.Status, 0) << damage;
+    EXPECT_EQ(run.Err, "--audio-out: could not load the music from vorthalune.it in the working directory.\n")
+        << damage;
+    EXPECT_FALSE(fs::exists(Dir / "a.wav")) << damage;
+    const TCastFile cast = ReadCastFile((Dir / "a.cast").string());
+    ASSERT_TRUE(cast.Ok) << damage;
+    // The message is on the recorded screen, which stays readable after the end.
+    EXPECT_NE(cast.Events.back().Bytes.find("Could not load the music."), std::string::npos) << damage;
+  }
+}
+
+TEST_F(ProgramFixture, AudioOutFollowsTheRecordingsClock) {
+  const TRun run = Run("--record ../a.cast --audio-out ../a.wav --steps 120 --seed 3");
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Out + run.Err, "");
+  const TCastFile cast = ReadCastFile((Dir / "a.cast").string());
+  ASSERT_TRUE(cast.Ok);
+  EXPECT_EQ(cast.Events.back().Microseconds, 2'000'000);  // 120 steps at 60 a second
+  const std::string wav = ReadAll(Dir / "a.wav");
+  // The music starts with the show (loading takes no recorded time) and
+  // lasts as long as the recording.
+  EXPECT_EQ(WavFrames(wav), 2 * 44100);
+  std::size_t loud = 0;
+  for (std::size_t i = 44; i + 1 < wav.size(); i += 2) {
+    const auto s = static_cast<std::int16_t>(static_cast<std::uint8_t>(wav[i]) | (static_cast<std::uint8_t>(wav[i + 1]) << 8));
+    if (std::abs(static_cast<int>(s)) > 1000) ++loud;
+  }
+  EXPECT_GT(loud, 10000u) << "the soundtrack is silent";
+
+  const TRun bad = Run("--record ../b.cast --audio-out /nonexistent/dir/b.wav --steps 10");
+  EXPECT_EQ(bad.Status, 1);
+  EXPECT_EQ(bad.Err, "vorthalune: Could not write sound file /nonexistent/dir/b.wav\n");
+}
+
+TEST_F(ProgramFixture, ContactSheetHoldsTheScreenshotsWithTheirLabels) {
+  const TRun run = Run("--contact-sheet ../sheet.png --screenshots ../shots --every 60 --steps 180 --seed 7 "
+                       "--sheet-columns 2 --colors 16");
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  const TRgbImage sheet = ReadPng(Dir / "sheet.png");
+  const int gap = 4, tileW = 640, tileH = 16 + 800;
+  ASSERT_EQ(sheet.Width, gap + 2 * (tileW + gap));
+  ASSERT_EQ(sheet.Height, gap + 2 * (tileH + gap));  // three pictures in two rows
+
+  const TPsfFont font = TPsfFont::LoadFromFile(TPsfFont::kDefaultPath);
+  const TCellPainter painter(font);
+  for (int i = 0; i < 3; ++i) {
+    const int step = 60 * (i + 1);
+    const int x0 = gap + (i % 2) * (tileW + gap), y0 = gap + (i / 2) * (tileH + gap);
+    char name[32];
+    std::snprintf(name, sizeof name, "step-%06d.png", step);
+    const TRgbImage shot = ReadPng(Dir / "shots" / name);
+    ASSERT_EQ(shot.Width, tileW) << name;
+    bool same = true;
+    for (int y = 0; y < 800 && same; ++y) {
+      same = std::equal(shot.Row(y), shot.Row(y) + tileW * 3, sheet.Row(y0 + 16 + y) + x0 * 3);
+    }
+    EXPECT_TRUE(same) << "the sheet's picture of step " << step << " is not its screenshot";
+    // The label line: the step and the opening scene, white on black.
+    const std::string label = "step " + std::to_string(step) + "  TDemoPartMatrix";
+    std::vector<std::uint8_t> cells;
+    for (int c = 0; c < 80; ++c) {
+      cells.insert(cells.end(), {static_cast<std::uint8_t>(c < static_cast<int>(label.size()) ? label[c] : ' '), 0, 0x0F, 0});
+    }
+    const TRgbImage expected = painter.Paint(cells, 80, 1);
+    bool labelled = true;
+    for (int y = 0; y < 16 && labelled; ++y) {
+      labelled = std::equal(expected.Row(y), expected.Row(y) + tileW * 3, sheet.Row(y0 + y) + x0 * 3);
+    }
+    EXPECT_TRUE(labelled) << "label of step " << step;
+  }
+  EXPECT_FALSE(fs::exists(Dir / "a.cast"));
+}
+
+}  // namespace
+}  // namespace vt

@@ -1,0 +1,109 @@
+// The whole show recorded offline with a fixed seed, twice: it ends by
+// itself at 18,633 steps (310.55 s), every line of the recording passes our
+// asciicast check, the two runs give the same bytes (recording, soundtrack,
+// contact sheet), the soundtrack has sound all through and lasts as long as
+// the recording or the module, whichever ends first, and the contact sheet
+// has one labelled picture every 120 steps from the first scene to the last.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "CastCheck.h"
+#include "ProgramFixture.h"
+#include "app/OfflineSoundtrack.h"
+#include "console/recording/PsfFont.h"
+
+namespace vt {
+namespace {
+
+constexpr std::int64_t kShowSteps = 18633;
+constexpr std::int64_t kShowMicroseconds = kShowSteps * 1'000'000 / 60;  // 310.55 s
+
+bool SameFiles(const fs::path& a, const fs::path& b) {
+  std::ifstream fa(a, std::ios::binary), fb(b, std::ios::binary);
+  if (!fa || !fb) return false;
+  std::vector<char> ba(1 << 20), bb(1 << 20);
+  for (;;) {
+    fa.read(ba.data(), static_cast<std::streamsize>(ba.size()));
+    fb.read(bb.data(), static_cast<std::streamsize>(bb.size()));
+    if (fa.gcount() != fb.gcount()) return false;
+    if (!std::equal(ba.begin(), ba.begin() + fa.gcount(), bb.begin())) return false;
+    if (fa.gcount() == 0) return true;
+  }
+}
+
+// Whether the label line of the tile at (x0, y0) reads `label`.
+bool LabelReads(const TRgbImage& sheet, int x0, int y0, const std::string& label) {
+  const TPsfFont font = TPsfFont::LoadFromFile(TPsfFont::kDefaultPath);
+  const TCellPainter painter(font);
+  std::vector<std::uint8_t> cells;
+  for (int c = 0; c < 80; ++c) {
+    cells.insert(cells.end(), {static_cast<std::uint8_t>(c < static_cast<int>(label.size()) ? label[c] : ' '), 0, 0x0F, 0});
+  }
+  const TRgbImage expected = painter.Paint(cells, 80, 1);
+  for (int y = 0; y < 16; ++y) {
+    if (!std::equal(expected.Row(y), expected.Row(y) + 640 * 3, sheet.Row(y0 + y) + x0 * 3)) return false;
+  }
+  return true;
+}
+
+TEST_F(ProgramFixture, WholeShowRecordsTheSameValidFilesTwice) {
+  for (const char* n : {"a", "b"}) {
+    const std::string name(n);
+    const TRun run = Run("--record ../" + name + ".cast --audio-out ../" + name + ".wav --contact-sheet ../" + name +
+                         ".png --every 120 --seed 1");
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    ASSERT_EQ(run.Out + run.Err, "");
+  }
+
+  const TCastCheck cast = CheckCastFile((Dir / "a.cast").string());
+  ASSERT_TRUE(cast.Ok()) << cast.Error;
+  EXPECT_EQ(cast.Width, 80);
+  EXPECT_EQ(cast.Height, 50);
+  EXPECT_EQ(cast.Title, "Vorthalune");
+  EXPECT_GT(cast.Events, kShowSteps / 2);  // frames that change nothing write nothing
+  EXPECT_DOUBLE_EQ(cast.LastTime, 310.55);
+  EXPECT_EQ(std::round(cast.LastTime * 10) / 10, 310.6);
+  for (const char* ext : {".cast", ".wav", ".png"}) {
+    EXPECT_TRUE(SameFiles(Dir / ("a" + std::string(ext)), Dir / ("b" + std::string(ext)))) << ext << " differs";
+  }
+
+  // The soundtrack: 16-bit stereo from the start of the show to the end of
+  // the recording, cut short only if the module ends first.
+  TOfflineSoundtrack module;
+  ASSERT_TRUE(module.Load((Dir / "show" / "vorthalune.it").string()));
+  const std::int64_t recorded = TOfflineSoundtrack::FramesAt(kShowMicroseconds);
+  const auto moduleFrames = static_cast<std::int64_t>(module.ModuleSeconds() * 44100);
+  const std::string wav = ReadAll(Dir / "a.wav");
+  ASSERT_GE(wav.size(), 44u);
+  const std::int64_t frames = static_cast<std::int64_t>(wav.size() - 44) / 4;
+  if (moduleFrames >= recorded) {
+    EXPECT_EQ(frames, recorded);
+  } else {
+    EXPECT_NEAR(static_cast<double>(frames), static_cast<double>(moduleFrames), 0.01 * 44100);
+  }
+  // Sound in every second of it.
+  const auto* samples = reinterpret_cast<const std::uint8_t*>(wav.data() + 44);
+  for (std::int64_t second = 0; second + 1 <= frames / 44100; ++second) {
+    double sum = 0;
+    for (std::int64_t i = second * 88200; i < (second + 1) * 88200; ++i) {
+      const auto s = static_cast<std::int16_t>(samples[2 * i] | (samples[2 * i + 1] << 8));
+      sum += static_cast<double>(s) * s;
+    }
+    const double dbfs = 10 * std::log10(sum / 88200 / (32768.0 * 32768.0) + 1e-12);
+    ASSERT_GT(dbfs, -40.0) << "silence in second " << second;
+  }
+
+  // The sheet: a picture every 120 steps, eight to a row.
+  const TRgbImage sheet = ReadPng(Dir / "a.png");
+  const int tiles = static_cast<int>(kShowSteps / 120), rows = (tiles + 7) / 8;
+  ASSERT_EQ(sheet.Width, 4 + 8 * (640 + 4));
+  ASSERT_EQ(sheet.Height, 4 + rows * (816 + 4));
+  EXPECT_TRUE(LabelReads(sheet, 4, 4, "step 120  TDemoPartMatrix"));
+  const int last = tiles - 1;
+  EXPECT_TRUE(LabelReads(sheet, 4 + (last % 8) * 644, 4 + (last / 8) * 820,
+                         "step " + std::to_string(120 * tiles) + "  TDemoPartGreetz"));
+}
+
+}  // namespace
+}  // namespace vt
