@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <limits.h>
+#include <stdlib.h>
 #include <strings.h>
 
 #include <utility>
@@ -32,6 +34,18 @@ bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
   return text.size() >= suffix.size() &&
          ::strncasecmp(text.data() + text.size() - suffix.size(), suffix.data(), suffix.size()) == 0;
 }
+
+#if defined(VT_CODEC_BUILD_DIR) && defined(VT_CODEC_BUILD_TREE)
+// True when dir (a canonical path) is the build tree or lies inside it.
+bool InsideBuildTree(const std::string& dir) {
+  char tree[PATH_MAX];
+  if (dir.empty() || ::realpath(VT_CODEC_BUILD_TREE, tree) == nullptr) return false;
+  const std::string_view root(tree);
+  return dir.compare(0, root.size(), root) == 0 && (dir.size() == root.size() || dir[root.size()] == '/');
+}
+#elif defined(VT_CODEC_BUILD_DIR)
+bool InsideBuildTree(const std::string&) { return false; }
+#endif
 
 template <typename T>
 void Bind(void* handle, const char* name, T& slot) {
@@ -140,7 +154,9 @@ bool LoadCodecLibrary() {
 #ifdef VT_CODEC_BUILD_DIR
     // Programs of the build tree (tools, tests) outside the show folder: a
     // sanitizer's dlopen wrapper can hide their RUNPATH, so name the folder.
-    if (!library && FileExists(VT_CODEC_BUILD_DIR "/" + file))
+    // Only those: a show copied or installed elsewhere must not quietly use
+    // the build's library when its own is missing.
+    if (!library && InsideBuildTree(dir) && FileExists(VT_CODEC_BUILD_DIR "/" + file))
       library = TCodecLibrary::Load(VT_CODEC_BUILD_DIR "/" + file);
 #endif
   }
