@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # End-to-end run of the real program in a detached tmux session.
-#   tmux_e2e.sh SHOW_DIR escape|sigint|sigterm|error
-# Starts the program from a copy of the show folder, waits for "Loading..."
-# and for the frame rate in the title (the main loop runs), ends it with
-# Escape, Ctrl-C or SIGTERM (or, for "error", takes the pictures away so
-# loading fails and the report must be readable), and checks that the
-# terminal is as before:
+#   tmux_e2e.sh SHOW_DIR escape|sigint|sigterm|error|nomusic|nogfx
+# Starts the program from a copy of the show folder in an 80 by 52 pane,
+# waits for "Loading..." and for the frame rate in the title (the main loop
+# runs; for "escape" also the 80 by 50 console showing moving frames), ends
+# it with Escape, Ctrl-C or SIGTERM, or breaks the copy so start-up stops:
+# "error" takes the pictures away (the report must be readable), "nomusic"
+# the module ("Could not load the music." stays on screen, status 0),
+# "nogfx" the gfx folder ("Could not load vorthalune.gfx!", status 0).
+# Then it checks that the terminal is as before:
 # the same stty modes, the normal screen with its earlier rows unchanged,
 # the cursor visible, and the exit status of the way it ended.
 set -euo pipefail
@@ -22,7 +25,11 @@ cleanup() {
 }
 trap cleanup EXIT
 cp -r "$show" "$work/show"
-[ "$mode" = error ] && rm -f "$work/show/gfx/"*.tga
+case $mode in
+  error) rm -f "$work/show/gfx/"*.tga ;;
+  nomusic) rm -f "$work/show/vorthalune.it" ;;
+  nogfx) rm -rf "$work/show/gfx" ;;
+esac
 
 t() { tmux -L "$sock" "$@"; }
 fail() {
@@ -31,11 +38,11 @@ fail() {
   t capture-pane -p -N 2>/dev/null || true
   exit 1
 }
-# wait_for DESCRIPTION COMMAND...: polls for up to 60 s.
+# wait_for DESCRIPTION COMMAND...: polls for up to 30 s.
 wait_for() {
   local what=$1
   shift
-  for _ in $(seq 600); do
+  for _ in $(seq 300); do
     if "$@"; then return 0; fi
     sleep 0.1
   done
@@ -54,6 +61,7 @@ wait_for "the shell" pane_has READY
 sleep 0.2
 before=$(t capture-pane -p -e -N)
 prompt_row=$(t display -p '#{cursor_y}')
+title_before=$(t display -p '#{pane_title}')
 
 # The music needs a sound device; the dummy driver stands in for one. The
 # commands stay shorter than a line so the screen rows are easy to compare.
@@ -62,7 +70,7 @@ prompt_row=$(t display -p '#{cursor_y}')
 # reports the status.
 # Without the module (a build without the music) the show plays silently.
 prog=./vorthalune
-[ -e "$work/show/vorthalune.it" ] || prog="./vorthalune --no-sound"
+[ -e "$show/vorthalune.it" ] || prog="./vorthalune --no-sound"
 case $mode in
   sigterm) run="sh -c 'echo \$\$ > ../pid; exec $prog'; echo EXIT=\$?" ;;
   sigint) run="bash -c 'trap : INT; $prog; echo EXIT=\$?'" ;;
@@ -74,14 +82,40 @@ t pipe-pane -o "cat >> $work/pane.log"
 t send-keys "$run" Enter
 
 wait_for "Loading..." grep -qF "Loading..." "$work/pane.log"
-if [ "$mode" != error ]; then
-  wait_for "the frame rate in the title" title_has "FPS: "
-  flag_is alternate_on 1 || fail "the program does not use the alternate screen"
+case $mode in
+  error|nomusic|nogfx) ;;
+  *)
+    wait_for "the frame rate in the title" title_has "FPS: "
+    flag_is alternate_on 1 || fail "the program does not use the alternate screen"
+    sleep 0.5
+    ;;
+esac
+
+# The show: the title is the title text and a whole number; the 80 by 50
+# console sits in the middle of the 52 rows (the first and last blank),
+# its rows carry the frame's colours and characters, and the picture moves.
+# (The opening starts on a black screen: wait for its first glyphs.)
+console_rows() { t capture-pane -p "$@" -N | sed -n '2,51p'; }
+has_picture() {
+  [ "$(console_rows | tr -d ' \n' | wc -m)" -ge 20 ] && [ "$(console_rows -e | grep -c $'\e\\[[0-9;]*m')" -ge 10 ]
+}
+if [ "$mode" = escape ]; then
+  title=$(t display -p '#{pane_title}')
+  [[ $title =~ ^Vorthalune\ \ \ \ FPS:\ [0-9]+$ ]] || fail "title '$title'"
+  wait_for "a coloured picture in the console" has_picture
+  first=$(t capture-pane -p -e -N)
+  t capture-pane -p -N > "$work/plain"
+  [ "$(wc -l < "$work/plain")" = 52 ] || fail "the pane is not 52 rows"
+  for row in 1 52; do
+    [ -z "$(sed -n "${row}p" "$work/plain" | tr -d ' ')" ] || fail "row $row is outside the console but not blank"
+  done
   sleep 0.5
+  [ "$(t capture-pane -p -e -N)" != "$first" ] || fail "the picture does not move"
 fi
 
 case $mode in
   error) expected=1 ;;
+  nomusic|nogfx) expected=0 ;;
   escape) t send-keys Escape; expected=0 ;;
   sigint) t send-keys C-c; expected=130 ;;
   sigterm) kill -TERM "$(cat "$work/pid")"; expected=143 ;;
@@ -90,9 +124,12 @@ esac
 wait_for "the program to end" pane_has "EXIT="
 status=$(t capture-pane -p -N | sed -n 's/^EXIT=\([0-9]*\).*/\1/p' | tail -1)
 [ "$status" = "$expected" ] || fail "exit status $status, expected $expected"
-if [ "$mode" = error ]; then
-  t capture-pane -p -N | grep -q "^vorthalune: " || fail "no readable error report"
-fi
+case $mode in
+  error) t capture-pane -p -N | grep -q "^vorthalune: " || fail "no readable error report" ;;
+  nomusic) pane_has "Could not load the music." || fail "the music message is not on the screen" ;;
+  nogfx) pane_has "Could not load vorthalune.gfx!" || fail "the archive message is not on the screen" ;;
+esac
+[ "$(t display -p '#{pane_title}')" = "$title_before" ] || fail "title not given back: $(t display -p '#{pane_title}')"
 
 t send-keys "stty -a > ../stty.after && echo DONE" Enter
 wait_for "stty" pane_has DONE
