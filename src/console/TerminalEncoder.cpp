@@ -4,8 +4,13 @@
 #include "console/TerminalEncoder.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "console/Cp437.h"
 
@@ -67,29 +72,44 @@ const TColorSeqs kSeqs = MakeSeqs();
 // The parameters of a one-colour sequence, without ESC [ and m.
 std::string_view Parameters(const TColorSeq& q) { return {q.Text + 2, q.Length - 3u}; }
 
-// The sequence from pen colours (fore, back) to the attribute's; nullptr
-// when they are the same.
-const TColorSeq* SeqFor(int mode, int penFore, int penBack, std::uint16_t attr) {
-  const int fore = attr & 15;
-  const int back = (attr >> 4) & 15;
-  if (fore != penFore) return back != penBack ? &kSeqs.Both[mode][attr & 0xFF] : &kSeqs.Fore[mode][fore];
-  return back != penBack ? &kSeqs.Back[mode][back] : nullptr;
+// The sequence from the pen's colours to the attribute's (low byte);
+// nullptr when they are the same. An unknown pen needs both colours.
+const TColorSeq* SeqFor(int mode, std::int32_t pen, std::uint32_t attr) {
+  if (pen < 0) return &kSeqs.Both[mode][attr];
+  const std::uint32_t diff = (attr ^ static_cast<std::uint32_t>(pen)) & 0xFF;
+  if (diff == 0) return nullptr;
+  if ((diff & 0x0F) == 0) return &kSeqs.Back[mode][attr >> 4];
+  if ((diff & 0xF0) == 0) return &kSeqs.Fore[mode][attr & 15];
+  return &kSeqs.Both[mode][attr];
+}
+
+// Bit i set where cells i of the two rows differ (n <= 64).
+std::uint64_t ChangedMask(const TConsoleCell* now, const TConsoleCell* last, std::int32_t n) {
+  std::uint64_t mask = 0;
+  std::int32_t i = 0;
+#if defined(__SSE2__)
+  for (; i + 4 <= n; i += 4) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(now + i));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(last + i));
+    const int same = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(a, b)));
+    mask |= static_cast<std::uint64_t>(same ^ 0xF) << i;
+  }
+#endif
+  for (; i < n; ++i) {
+    std::uint32_t x, y;
+    std::memcpy(&x, now + i, 4);
+    std::memcpy(&y, last + i, 4);
+    if (x != y) mask |= std::uint64_t{1} << i;
+  }
+  return mask;
 }
 
 std::size_t Digits(std::int32_t n) {
-  std::size_t d = 1;
-  while (n >= 10) {
-    n /= 10;
-    ++d;
-  }
+  if (n < 10) return 1;
+  if (n < 100) return 2;
+  std::size_t d = 3;
+  for (n /= 1000; n > 0; n /= 10) ++d;
   return d;
-}
-
-bool SameCell(const TConsoleCell& a, const TConsoleCell& b) {
-  std::uint32_t x, y;
-  std::memcpy(&x, &a, 4);
-  std::memcpy(&y, &b, 4);
-  return x == y;
 }
 
 bool IsBlank(const TConsoleCell& c) {
@@ -147,46 +167,76 @@ void TTerminalEncoder::Put(std::string_view s) {
 }
 
 void TTerminalEncoder::PutNumber(std::int32_t n) {
-  char digits[12];
-  int i = 0;
-  do {
-    digits[i++] = static_cast<char>('0' + n % 10);
-    n /= 10;
-  } while (n > 0);
-  while (i > 0) *Pos_++ = digits[--i];
+  char* p = Pos_;
+  if (n < 10) {
+    *p++ = static_cast<char>('0' + n);
+  } else if (n < 100) {
+    p[0] = static_cast<char>('0' + n / 10);
+    p[1] = static_cast<char>('0' + n % 10);
+    p += 2;
+  } else {
+    char digits[12];
+    int i = 0;
+    do {
+      digits[i++] = static_cast<char>('0' + n % 10);
+      n /= 10;
+    } while (n > 0);
+    while (i > 0) *p++ = digits[--i];
+  }
+  Pos_ = p;
 }
 
 void TTerminalEncoder::PutColors(std::uint16_t attr) {
-  const TColorSeq* q = SeqFor(Mode_ == TColorMode::cmTrueColor, Pen_.Fore, Pen_.Back, attr);
+  const std::uint32_t a = attr & 0xFFu;
+  const TColorSeq* q = SeqFor(Mode_ == TColorMode::cmTrueColor, Pen_, a);
   if (q == nullptr) return;
-  Pen_.Fore = attr & 15;
-  Pen_.Back = (attr >> 4) & 15;
+  Pen_ = static_cast<TPen>(a);
   // A local position: stores through a char pointer could alias the members.
   char* p = Pos_;
   std::memcpy(p, q->Text, sizeof q->Text);  // fixed size: the buffer has slack
   Pos_ = p + q->Length;
 }
 
-void TTerminalEncoder::PutCell(const TConsoleCell& cell) {
-  PutColors(cell.Attr);
-  const TUtf8Char& u = Cp437Utf8(cell.Char);
+void TTerminalEncoder::PutCell(const TConsoleCell& cell) { PutCells(&cell, 1); }
+
+void TTerminalEncoder::PutCells(const TConsoleCell* cells, std::int32_t count) {
+  // Everything in locals for the loop: the stores go through char pointers.
+  const int mode = Mode_ == TColorMode::cmTrueColor;
+  const std::int32_t lastCol = View_.Terminal.X - 1;
   char* p = Pos_;
-  std::memcpy(p, u.Bytes, sizeof u.Bytes);
-  Pos_ = p + u.Length;
-  // At the last column the cursor stays put with a pending wrap.
-  if (CurCol_ + 1 >= View_.Terminal.X) {
-    PendingWrap_ = true;
-  } else {
-    ++CurCol_;
+  TPen pen = Pen_;
+  std::int32_t col = CurCol_;
+  bool wrap = PendingWrap_;
+  for (std::int32_t i = 0; i < count; ++i) {
+    const std::uint32_t attr = cells[i].Attr & 0xFFu;
+    if (static_cast<TPen>(attr) != pen) {
+      const TColorSeq* q = SeqFor(mode, pen, attr);
+      std::memcpy(p, q->Text, sizeof q->Text);
+      p += q->Length;
+      pen = static_cast<TPen>(attr);
+    }
+    // Three bytes and the length after them: the buffer has slack.
+    const TUtf8Char& u = kCp437Utf8Table[cells[i].Char];
+    std::memcpy(p, &u, sizeof u);
+    p += u.Length;
+    // At the last column the cursor stays put with a pending wrap.
+    if (col >= lastCol) {
+      wrap = true;
+    } else {
+      ++col;
+    }
   }
+  Pos_ = p;
+  Pen_ = pen;
+  CurCol_ = col;
+  PendingWrap_ = wrap;
 }
 
 std::size_t TTerminalEncoder::CellCost(const TConsoleCell& cell, TPen& pen) const {
   std::size_t cost = Cp437Utf8(cell.Char).Length;
-  if (const TColorSeq* q = SeqFor(Mode_ == TColorMode::cmTrueColor, pen.Fore, pen.Back, cell.Attr))
-    cost += q->Length;
-  pen.Fore = cell.Attr & 15;
-  pen.Back = (cell.Attr >> 4) & 15;
+  const std::uint32_t a = cell.Attr & 0xFFu;
+  if (const TColorSeq* q = SeqFor(Mode_ == TColorMode::cmTrueColor, pen, a)) cost += q->Length;
+  pen = static_cast<TPen>(a);
   return cost;
 }
 
@@ -246,7 +296,90 @@ void TTerminalEncoder::PlaceCursor(TCoord cursor) {
 void TTerminalEncoder::DrawRun(const TConsoleCell* row, std::int32_t from, std::int32_t to,
                                std::int32_t screenRow) {
   MoveTo(View_.Screen.X + from, screenRow);
-  for (std::int32_t x = from; x < to; ++x) PutCell(row[x]);
+  PutCells(row + from, to - from);
+}
+
+void TTerminalEncoder::Reach(const TConsoleCell* now, std::int32_t x, std::int32_t screenRow) {
+  const std::int32_t screenX = View_.Screen.X;
+  const std::int32_t col = screenX + x;
+  const std::int32_t gap = col - CurCol_;
+  // Re-sending a few unchanged cells in between may be shorter than a
+  // move (3 or 4 bytes); each cell costs at least one byte.
+  if (gap > 0 && gap <= 4 && CurRow_ == screenRow && !PendingWrap_) {
+    const std::int32_t from = CurCol_ - screenX;
+    TPen pen = Pen_, penAfterMove = Pen_;
+    std::size_t fill = 0;
+    for (std::int32_t g = from; g <= x; ++g) fill += CellCost(now[g], pen);
+    const std::size_t moved = (gap > 1 ? 4 : 3) + CellCost(now[x], penAfterMove);
+    if (fill <= moved) {
+      PutCells(now + from, x - from);
+      return;
+    }
+  }
+  // Forward on the same row, the usual move between changes: for fewer
+  // than 100 columns it is always shorter than an absolute move (which
+  // needs at least 6 bytes here), as MoveTo would find.
+  if (gap > 0 && gap < 100 && CurRow_ == screenRow && !PendingWrap_) {
+    char* p = Pos_;
+    p[0] = '\x1b';
+    p[1] = '[';
+    p += 2;
+    if (gap >= 10) {
+      *p++ = static_cast<char>('0' + gap / 10);
+      *p++ = static_cast<char>('0' + gap % 10);
+    } else if (gap > 1) {
+      *p++ = static_cast<char>('0' + gap);
+    }
+    *p++ = 'C';
+    Pos_ = p;
+    CurCol_ = col;
+    return;
+  }
+  MoveTo(col, screenRow);
+}
+
+void TTerminalEncoder::DrawChanges(const TConsoleCell* now, TConsoleCell* last, std::int32_t width,
+                                   std::int32_t screenRow) {
+  // The state in locals (stores through char pointers could alias the
+  // members), handed back and forth around the rarer moves.
+  const int mode = Mode_ == TColorMode::cmTrueColor;
+  const std::int32_t screenX = View_.Screen.X;
+  const std::int32_t lastCol = View_.Terminal.X - 1;
+  char* p = Pos_;
+  TPen pen = Pen_;
+  std::int32_t col = CurCol_, row = CurRow_;
+  bool wrap = PendingWrap_;
+  for (std::int32_t base = 0; base < width; base += 64) {
+    std::uint64_t mask = ChangedMask(now + base, last + base, std::min(width - base, 64));
+    while (mask != 0) {
+      const std::int32_t x = base + std::countr_zero(mask);
+      mask &= mask - 1;
+      // Not right after the last cell written: a fill or a move first.
+      if (col != screenX + x || row != screenRow || wrap) {
+        Pos_ = p, Pen_ = pen, CurCol_ = col, CurRow_ = row, PendingWrap_ = wrap;
+        Reach(now, x, screenRow);
+        p = Pos_, pen = Pen_, col = CurCol_, row = CurRow_, wrap = PendingWrap_;
+      }
+      const TConsoleCell cell = now[x];
+      const std::uint32_t attr = cell.Attr & 0xFFu;
+      if (static_cast<TPen>(attr) != pen) {
+        const TColorSeq* q = SeqFor(mode, pen, attr);
+        std::memcpy(p, q->Text, sizeof q->Text);
+        p += q->Length;
+        pen = static_cast<TPen>(attr);
+      }
+      const TUtf8Char& u = kCp437Utf8Table[cell.Char];
+      std::memcpy(p, &u, sizeof u);
+      p += u.Length;
+      if (col >= lastCol) {
+        wrap = true;
+      } else {
+        ++col;
+      }
+      last[x] = cell;
+    }
+  }
+  Pos_ = p, Pen_ = pen, CurCol_ = col, CurRow_ = row, PendingWrap_ = wrap;
 }
 
 std::string_view TTerminalEncoder::EncodeFrame(std::span<const TConsoleCell> cells,
@@ -270,7 +403,7 @@ std::string_view TTerminalEncoder::EncodeFrame(std::span<const TConsoleCell> cel
     // Reset the colours before clearing: many terminals clear with the
     // current background.
     Put("\x1b[0m\x1b[2J");
-    Pen_ = {};
+    Pen_ = kUnknownPen;
     CurCol_ = CurRow_ = -1;
     PendingWrap_ = false;
     CursorShown_ = -1;
@@ -281,34 +414,10 @@ std::string_view TTerminalEncoder::EncodeFrame(std::span<const TConsoleCell> cel
     }
     Valid_ = true;
   } else {
-    const std::int32_t screenX = viewport.Screen.X;
     for (std::int32_t r = 0; r < viewport.Size.Y; ++r) {
       const std::size_t offset = static_cast<std::size_t>(viewport.Source.Y + r) * bufferSize.X +
                                  viewport.Source.X;
-      const TConsoleCell* now = cells.data() + offset;
-      TConsoleCell* last = Last_.data() + offset;
-      if (std::memcmp(now, last, static_cast<std::size_t>(width) * sizeof(TConsoleCell)) == 0)
-        continue;
-      const std::int32_t screenRow = viewport.Screen.Y + r;
-      for (std::int32_t x = 0; x < width; ++x) {
-        if (SameCell(now[x], last[x])) continue;
-        const std::int32_t col = screenX + x;
-        const std::int32_t gap = col - CurCol_;
-        // Re-sending a few unchanged cells in between may be shorter than a
-        // move (3 or 4 bytes); each cell costs at least one byte.
-        if (gap > 0 && gap <= 4 && CurRow_ == screenRow && !PendingWrap_) {
-          const std::int32_t from = CurCol_ - screenX;
-          TPen pen = Pen_, penAfterMove = Pen_;
-          std::size_t fill = 0;
-          for (std::int32_t g = from; g <= x; ++g) fill += CellCost(now[g], pen);
-          const std::size_t moved = (gap > 1 ? 4 : 3) + CellCost(now[x], penAfterMove);
-          if (fill <= moved)
-            for (std::int32_t g = from; g < x; ++g) PutCell(now[g]);
-        }
-        MoveTo(col, screenRow);
-        PutCell(now[x]);
-        last[x] = now[x];
-      }
+      DrawChanges(cells.data() + offset, Last_.data() + offset, width, viewport.Screen.Y + r);
     }
   }
   const bool changed = Pos_ != body;

@@ -80,18 +80,24 @@ class TTerminalEncoder {
   std::string_view EncodeTranscript(std::span<const TConsoleCell> cells, TCoord bufferSize);
 
  private:
-  struct TPen {
-    std::int32_t Fore = -1, Back = -1;  // -1: unknown
-  };
+  // The terminal's colours: an attribute's low byte, -1 when unknown.
+  using TPen = std::int32_t;
+  static constexpr TPen kUnknownPen = -1;
   void Reserve(std::size_t cells);
   void Put(std::string_view s);
   void PutNumber(std::int32_t n);
   void PutColors(std::uint16_t attr);
   void PutCell(const TConsoleCell& cell);
+  void PutCells(const TConsoleCell* cells, std::int32_t count);
   std::size_t CellCost(const TConsoleCell& cell, TPen& pen) const;
   void MoveTo(std::int32_t col, std::int32_t row);
   void PlaceCursor(TCoord cursor);
   void DrawRun(const TConsoleCell* row, std::int32_t from, std::int32_t to, std::int32_t screenRow);
+  // The changed cells of one row, written and taken into Last_.
+  void DrawChanges(const TConsoleCell* now, TConsoleCell* last, std::int32_t width, std::int32_t screenRow);
+  // A changed cell that does not follow the last one written: re-send the
+  // unchanged cells in between when that is shorter than a move.
+  void Reach(const TConsoleCell* now, std::int32_t x, std::int32_t screenRow);
 
   TColorMode Mode_;
   bool Valid_ = false;
@@ -100,7 +106,7 @@ class TTerminalEncoder {
   std::vector<TConsoleCell> Last_;  // the cells the terminal shows, buffer layout
   std::vector<char> Out_;           // reused output buffer
   char* Pos_ = nullptr;
-  TPen Pen_;
+  TPen Pen_ = kUnknownPen;
   std::int32_t CurCol_ = -1, CurRow_ = -1;  // terminal cursor, -1 unknown
   bool PendingWrap_ = false;
   int CursorShown_ = -1;  // -1 unknown, 0 hidden, 1 shown
