@@ -135,14 +135,19 @@ const TMixEntry& TASCIIMapper::FindNearest(const TColorVec& color, std::span<con
 std::int32_t TASCIIMapper::BuildShadeTable(std::uint8_t shadeMode, TWinConsole* console) {
   const TBuildText text{"Creating ASCII shade table:", MixSize(16, 16, static_cast<std::int32_t>(kShadeGlyphs.size())),
                         " unique colors generated."};
-  return Build(Table_, console, text, 15,
-               [&](auto&& add, auto&& progress) { MixShades(shadeMode, add, progress); });
+  const std::int32_t count = Build(Table_, console, text, 15,
+                                   [&](auto&& add, auto&& progress) { MixShades(shadeMode, add, progress); });
+  UpdateCells();
+  return count;
 }
 
 std::int32_t TASCIIMapper::BuildColorTable(TWinConsole* console) {
   const TBuildText text{"Creating ASCII color character table:", MixSize(16, 16, static_cast<std::int32_t>(kGlyphClassCount)),
                         " unique colors generated."};
-  return Build(Table_, console, text, 15, [&](auto&& add, auto&& progress) { MixColorGlyphs(add, progress); });
+  const std::int32_t count =
+      Build(Table_, console, text, 15, [&](auto&& add, auto&& progress) { MixColorGlyphs(add, progress); });
+  UpdateCells();
+  return count;
 }
 
 std::int32_t TASCIIMapper::BuildGrayTable(TGrayLevels grays, TWinConsole* console) {
@@ -150,8 +155,15 @@ std::int32_t TASCIIMapper::BuildGrayTable(TGrayLevels grays, TWinConsole* consol
   const TBuildText text{"Creating ASCII gray character table:",
                         "1x" + std::to_string(4) + "x" + std::to_string(kGlyphClassCount),
                         " unique shades generated."};
-  return Build(Table_, console, text, 3,
-               [&](auto&& add, auto&& progress) { MixGrayGlyphs(grays, add, progress); });
+  const std::int32_t count = Build(Table_, console, text, 3,
+                                   [&](auto&& add, auto&& progress) { MixGrayGlyphs(grays, add, progress); });
+  UpdateCells();
+  return count;
+}
+
+void TASCIIMapper::UpdateCells() {
+  for (std::size_t i = 0; i < Table_.size(); ++i)
+    Cells_[i] = (Table_[i] & 0xFFu) | (static_cast<std::uint32_t>(Table_[i] >> 8) << 16);
 }
 
 void TASCIIMapper::DrawProgress(TColor filledColor, TColor emptyColor, std::int32_t pos, std::int32_t max,

@@ -87,7 +87,12 @@ class TASCIIMapper {
   static std::vector<TMixEntry> GrayCandidates(TGrayLevels grays);
 
  private:
+  // Table_ as whole console cells (character, 0, attribute), which Convert
+  // stores as they are. Every builder refreshes it.
+  void UpdateCells();
+
   TTable Table_{};
+  std::array<std::uint32_t, kTableSize> Cells_{};
 };
 
 }  // namespace vt
