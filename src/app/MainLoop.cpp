@@ -4,6 +4,8 @@
 #include <chrono>
 #include <thread>
 
+#include "app/CrashHook.h"
+
 namespace vt {
 
 namespace {
@@ -72,6 +74,7 @@ void TMainLoop::Run() {
     }
     ++Passes_;
     Timer_.Update();
+    CrashIfAsked(Steps_);  // tests only: nothing unless built with the crash hook
     Console_.SetTitle(FrameRateTitle(TitleText_, Timer_.FrameRate()));
     if (AfterUpdate_) AfterUpdate_(Steps_);
     if (Ended()) break;
