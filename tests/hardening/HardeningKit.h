@@ -1,0 +1,114 @@
+// What the hardening tests share: a scratch copy of the show folder, a
+// snapshot of a whole folder to prove that nothing was written, the
+// program run in a pseudo-terminal or with plain pipes, and tmux sessions.
+#pragma once
+
+#include <sys/resource.h>
+#include <termios.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vt::hardening {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& path);
+void WriteAll(const fs::path& path, std::string_view bytes);
+// Polls `done` every 50 ms for up to `seconds`.
+bool WaitFor(const std::function<bool()>& done, double seconds = 60);
+// Runs a shell command and returns what it printed on stdout.
+std::string Shell(const std::string& command);
+
+// A scratch folder for one test: Root/show is a copy of the build's show
+// folder, Root/home stands in for HOME and TMPDIR. Removed afterwards.
+class TScratch {
+ public:
+  explicit TScratch(const std::string& name);
+  ~TScratch();
+  TScratch(const TScratch&) = delete;
+  TScratch& operator=(const TScratch&) = delete;
+  fs::path Root, Show, Home;
+};
+
+// Every file and folder under a root, with its bytes, mode and change time:
+// a rewrite with the same bytes counts as a change too.
+struct TEntryState {
+  bool Directory = false;
+  std::string Bytes;
+  fs::perms Mode{};
+  std::int64_t ModifiedNs = 0;
+  friend bool operator==(const TEntryState&, const TEntryState&) = default;
+};
+using TTreeState = std::map<std::string, TEntryState>;
+TTreeState SnapshotTree(const fs::path& root);
+// One line per created, removed or changed entry; empty when equal.
+std::vector<std::string> TreeChanges(const TTreeState& before, const TTreeState& after);
+
+// The environment the program gets in these tests: a terminal type, HOME
+// and TMPDIR in the scratch folder, the dummy sound driver, then `extra`
+// ("NAME=value"; "NAME=" alone removes NAME).
+std::vector<std::string> ShowEnvironment(const TScratch& scratch, const std::vector<std::string>& extra = {});
+
+// Exit status as a shell reports it: the code, or 128 + the signal.
+int ShellStatus(int waitStatus);
+
+struct TPtyRun {
+  int WaitStatus = -1;
+  bool TimedOut = false;
+  std::string Output;       // everything the program wrote on the terminal
+  termios Before{}, After{};  // the terminal's modes before and after
+};
+// Runs argv in `cwd` on a new pseudo-terminal of cols x rows (stdin,
+// stdout and stderr on it, the terminal as controlling terminal), reading
+// its output until it exits; killed after `timeoutSeconds`.
+TPtyRun RunInPty(const std::vector<std::string>& argv, const fs::path& cwd, const std::vector<std::string>& env,
+                 int cols = 80, int rows = 52, int timeoutSeconds = 120);
+// The terminal modes that a program could leave changed.
+bool SameModes(const termios& a, const termios& b);
+
+struct TPlainRun {
+  int WaitStatus = -1;
+  bool TimedOut = false;
+  std::string Out, Err;
+  rusage Usage{};  // of the program (ru_maxrss: its peak resident size in KiB)
+};
+// Runs argv with stdin from /dev/null and stdout and stderr into pipes.
+TPlainRun RunPlain(const std::vector<std::string>& argv, const fs::path& cwd, const std::vector<std::string>& env,
+                   int timeoutSeconds = 300);
+
+// A detached tmux session on a server of its own, cols x rows, running
+// `command`; escape-time 10 ms so Escape arrives at once.
+class TTmux {
+ public:
+  TTmux(const std::string& command, int cols, int rows);
+  ~TTmux();
+  TTmux(const TTmux&) = delete;
+  TTmux& operator=(const TTmux&) = delete;
+  std::string Run(const std::string& args) const;
+  // The pane's text; with escapes the colours are included (capture-pane -e).
+  std::string Capture(bool escapes = false) const;
+  std::string Display(const std::string& format) const;
+  void Keys(const std::string& keys) const;
+  void Resize(int cols, int rows) const;
+
+ private:
+  std::string Name_;
+};
+
+bool HaveTmux();
+
+// Per cell of a `capture-pane -e` screen: true where the program painted a
+// background colour of its own (the show paints every cell of its picture;
+// cells it never drew keep the terminal's default). Rows of cols cells.
+std::vector<std::vector<bool>> PaintedCells(const std::string& captureWithEscapes, int cols, int rows);
+
+// The test build of the program with the crash trigger, or nullopt.
+std::optional<fs::path> CrashTestProgram();
+
+}  // namespace vt::hardening
