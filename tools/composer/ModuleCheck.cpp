@@ -3,6 +3,7 @@
 // each stretch of a few seconds, for balancing the song by measurement.
 //   vt_module_check MODULE.it [SECONDS_PER_LINE]
 //   vt_module_check MODULE.it --stems FROM TO   (loudness of each channel alone)
+//   vt_module_check MODULE.it --orders          (when each order position starts)
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -14,7 +15,8 @@
 #include <string>
 #include <vector>
 
-// The loudness of each channel played alone between two times.
+// The loudness of each channel played alone between two times. Each pass
+// plays from the start, so notes still ringing from before FROM count.
 int Stems(const std::vector<char>& data, double from, double to) {
   std::ostringstream log;
   openmpt::module_ext probe(data, log);
@@ -23,12 +25,13 @@ int Stems(const std::vector<char>& data, double from, double to) {
     openmpt::module_ext mod(data, log);
     auto* live = static_cast<openmpt::ext::interactive*>(mod.get_interface(openmpt::ext::interactive_id));
     for (int ch = 0; ch < channels; ++ch) live->set_channel_mute_status(ch, ch != solo);
-    mod.set_position_seconds(from);
     std::vector<float> buf(2 * 1024);
-    double sum = 0, peak = 0, frames = 0;
-    while (frames < (to - from) * 44100) {
+    double sum = 0, peak = 0, frames = 0, played = 0;
+    while (played < to * 44100) {
       std::size_t got = mod.read_interleaved_stereo(44100, 1024, buf.data());
       if (got == 0) break;
+      played += static_cast<double>(got);
+      if (played < from * 44100) continue;
       for (std::size_t i = 0; i < 2 * got; ++i) {
         sum += buf[i] * buf[i];
         peak = std::max(peak, static_cast<double>(std::abs(buf[i])));
@@ -38,6 +41,17 @@ int Stems(const std::vector<char>& data, double from, double to) {
     std::printf("channel %2d  rms %6.1f dB  peak %6.1f dB\n", solo + 1,
                 20 * std::log10(std::sqrt(sum / (2 * frames + 1)) + 1e-9), 20 * std::log10(peak + 1e-9));
   }
+  return 0;
+}
+
+// The start time of every order position, as the player computes it (tempo
+// changes and pattern breaks included), for lining sections up with scenes.
+int Orders(const std::vector<char>& data) {
+  std::ostringstream log;
+  openmpt::module mod(data, log);
+  for (int order = 0; order < mod.get_num_orders(); ++order)
+    std::printf("order %3d  pattern %3d  %8.3f s\n", order, mod.get_order_pattern(order),
+                mod.set_position_order_row(order, 0));
   return 0;
 }
 
@@ -51,6 +65,7 @@ int main(int argc, char** argv) {
   std::vector<char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::ostringstream log;
   try {
+    if (argc == 3 && std::string(argv[2]) == "--orders") return Orders(data);
     if (argc == 5 && std::string(argv[2]) == "--stems") return Stems(data, std::atof(argv[3]), std::atof(argv[4]));
     openmpt::module mod(data, log);
     mod.set_repeat_count(0);

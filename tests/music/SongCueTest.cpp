@@ -1,0 +1,77 @@
+// The composed module keeps time with the show: each section of the song
+// starts while its scene dissolves in, and the last chord comes with the
+// show's end. Section starts are read from the built module by the player
+// itself (pattern breaks and odd pattern lengths included); the patterns
+// are found by their names in the song text.
+#include <gtest/gtest.h>
+
+#include <libopenmpt/libopenmpt.hpp>
+#include <sstream>
+#include <string>
+
+#include "Song.h"
+#include "music/MusicFixture.h"
+
+namespace vt {
+namespace {
+
+// Scene times as the whole-show run measures them at 60 steps a second:
+// the step a scene becomes current, less the 120 steps of the dissolve
+// that brings it in.
+constexpr double DissolveStart(int currentStep) { return (currentStep - 120) / 60.0; }
+constexpr double FireStart = DissolveStart(10830);
+constexpr double ShowEnd = 18633 / 60.0;
+
+struct TCue {
+  const char* What;
+  const char* Pattern;  // the first order position playing it
+  int Row;
+  double Scene;  // seconds
+};
+
+const TCue Cues[] = {
+    {"title", "title1", 0, DissolveStart(1520)},
+    {"first cloud scene", "planet_a", 0, DissolveStart(2500)},
+    {"impact", "impact1", 0, DissolveStart(4390)},
+    {"water", "water1", 0, DissolveStart(6250)},
+    {"second cloud scene", "planet_a2", 0, DissolveStart(8340)},
+    {"fire", "fire_a1", 0, FireStart},
+    // The fire's own phases, measured from its dissolve start.
+    {"fire dies", "fire_death", 0, FireStart + 13.37},
+    {"glowing figures", "figures1", 0, FireStart + 17.47},
+    {"fire returns", "fire_b1", 0, FireStart + 37.77},
+    {"credits", "credits", 0, DissolveStart(14190)},
+    {"first card", "cards1", 0, DissolveStart(14490)},
+    {"second card, its crash", "cards1", 56, DissolveStart(14920)},
+    {"third card, its crash", "cards2", 48, DissolveStart(15350)},
+    {"greetings", "close1", 0, DissolveStart(15810)},
+    {"the show's end, the last chord", "final", 0, ShowEnd},
+};
+
+TEST(SongCues, SectionsStartWithTheirScenes) {
+  std::vector<char> text = test::ReadFileBytes(std::string(VT_SOURCE_DIR) + "/tools/composer/song/vorthalune.song");
+  TSong song = ParseSong(std::string(text.begin(), text.end()));
+  std::vector<char> data = test::ReadFileBytes(test::BuiltModule());
+  ASSERT_FALSE(data.empty()) << test::BuiltModule();
+  std::ostringstream log;
+  openmpt::module mod(data, log);
+  // The module must be the one this song text makes, order for order.
+  ASSERT_EQ(static_cast<std::size_t>(mod.get_num_orders()), song.Orders.size());
+  for (std::size_t i = 0; i < song.Orders.size(); ++i)
+    ASSERT_EQ(mod.get_order_pattern(static_cast<std::int32_t>(i)), song.Orders[i]) << "order " << i;
+
+  for (const TCue& cue : Cues) {
+    std::int32_t order = -1;
+    for (std::size_t i = 0; i < song.Orders.size() && order < 0; ++i)
+      if (song.Patterns[static_cast<std::size_t>(song.Orders[i])].Name == cue.Pattern) order = static_cast<std::int32_t>(i);
+    ASSERT_GE(order, 0) << cue.Pattern << " is not in the order list";
+    double start = mod.set_position_order_row(order, cue.Row);
+    EXPECT_NEAR(start, cue.Scene, 1.5) << cue.What << ": " << cue.Pattern << " row " << cue.Row;
+  }
+  // Long enough for the show, and over soon after it.
+  EXPECT_GE(mod.get_duration_seconds(), 315.0);
+  EXPECT_LE(mod.get_duration_seconds(), ShowEnd + 10.0);
+}
+
+}  // namespace
+}  // namespace vt
