@@ -121,7 +121,9 @@ case $mode in
   sigterm) kill -TERM "$(cat "$work/pid")"; expected=143 ;;
   *) echo "unknown mode $mode"; exit 2 ;;
 esac
-wait_for "the program to end" pane_has "EXIT="
+# (The command line itself holds "EXIT=": wait for the line the shell prints.)
+exit_shown() { t capture-pane -p -N | grep -q '^EXIT=[0-9]'; }
+wait_for "the program to end" exit_shown
 status=$(t capture-pane -p -N | sed -n 's/^EXIT=\([0-9]*\).*/\1/p' | tail -1)
 [ "$status" = "$expected" ] || fail "exit status $status, expected $expected"
 case $mode in
