@@ -9,8 +9,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build="$root/build-asan"
 t0=$(date +%s)
-cmake -S "$root" -B "$build" -G Ninja -DVT_SANITIZE=ON -DVT_BUILD_TESTS=OFF -DVT_BUILD_BENCH=OFF \
-  -DCMAKE_PROJECT_INCLUDE="$root/scripts/ci.d/50-sanitizer-show.cmake" >/dev/null
+cmake -S "$root" -B "$build" -G Ninja -DVT_SANITIZE=ON -DVT_BUILD_TESTS=OFF -DVT_BUILD_BENCH=OFF >/dev/null
 # The default target: the program, the codec library and every generated
 # asset (pictures, fonts, the archive, the module).
 cmake --build "$build" >"$build/build.log" 2>&1 || { tail -40 "$build/build.log" >&2; exit 1; }
@@ -34,5 +33,5 @@ if [ "$last" != "310.550000" ]; then
   echo "sanitizer show: the recording ends at '$last' s, not at the show's end (310.55 s)" >&2
   exit 1
 fi
-echo "sanitizer show: clean; build $((t1 - t0)) s, whole-show recording $((t2 - t1)) s" \
+echo "sanitizer show: clean; build $((t1 - t0)) s, whole-show recording $((t2 - t1)) s"
   "($(stat -c %s "$work/show.cast") bytes)"

@@ -36,7 +36,7 @@ double FitScale(const TGlyphRasterizer& raster, std::uint32_t code, TGlyphShape 
 // The glyph picture's layout encoding per file, so both TGA kinds and both
 // row orders are in use across the set.
 TTargaOptions OptionsFor(std::size_t index) {
-  static constexpr TTargaOptions kKinds[] = {
+  static const TTargaOptions kKinds[] = {
       {teRunLength, td32Bit, toBottomUp, ""},
       {teUncompressed, td32Bit, toTopDown, ""},
       {teRunLength, td32Bit, toTopDown, ""},
