@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -186,7 +187,9 @@ TPtyRun RunInPty(const std::vector<std::string>& argv, const fs::path& cwd, cons
       ::kill(pid, SIGKILL);
     }
   }
-  while (Drain(master, run.Output)) {
+  // The rest of the output, without waiting: the open slave means no end
+  // of file, only an empty read.
+  for (pollfd p{master, POLLIN, 0}; ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN) && Drain(master, run.Output);) {
   }
   run.WaitStatus = status;
   ::tcgetattr(slave, &run.After);
@@ -268,6 +271,84 @@ void TTmux::Keys(const std::string& keys) const { Run("send-keys -t main " + key
 
 void TTmux::Resize(int cols, int rows) const {
   Run("resize-window -t main -x " + std::to_string(cols) + " -y " + std::to_string(rows));
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    lines.push_back(line);
+  }
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  return lines;
+}
+
+fs::path ShowProgram() { return fs::path(VT_SHOW_DIR) / "vorthalune"; }
+
+void TShowSession::Start(const fs::path& program, const std::string& command, bool jobControl,
+                         const std::string& env, int cols, int rows) {
+  if (program.filename() != "vorthalune") fs::copy_file(program, Scratch.Show / program.filename());
+  std::string run = command;
+  const std::string name = "./" + program.filename().string();
+  for (std::size_t at; (at = run.find("PROGRAM")) != std::string::npos;) run.replace(at, 7, name);
+  std::ofstream script(Scratch.Root / "run.sh");
+  script << "ulimit -c 0\n"
+         << "cd '" << Scratch.Show.string() << "'\n"
+         << "printf '\\033]2;" << kUserTitle << "\\007'\n"
+         << "echo BEFORE-MARK\n"
+         << "stty -a > ../before.txt\n"
+         << (jobControl ? "set -m\n" : "") << env << "\n"
+         << "sh -c 'echo $$ > ../pid.txt; " << run << "'\n";
+  if (jobControl) {
+    script << "echo $? > ../stopped-rc.txt\n"
+           << "stty -a > ../stopped.txt\n"
+           << "echo STOPPED-MARK\n"
+           << "while [ ! -e ../go ]; do sleep 0.05; done\n"
+           << "fg >/dev/null\n";
+  }
+  script << "echo $? > ../rc.tmp\n"
+         << "stty -a > ../after.txt\n"
+         << "mv ../rc.tmp ../rc.txt\n"
+         << "echo DONE-MARK\n"
+         << "exec sleep 600\n";
+  script.close();
+  Tmux.emplace("env -i PATH=/usr/bin:/bin HOME=" + Scratch.Home.string() +
+                   " TERM=screen LANG=C.UTF-8 SDL_AUDIODRIVER=dummy bash " + (Scratch.Root / "run.sh").string(),
+               cols, rows);
+}
+
+bool TShowSession::Showing() const {
+  return Tmux->Display("#{alternate_on}") == "1" && Tmux->Display("#{pane_title}").find("FPS: ") != std::string::npos;
+}
+
+std::string TShowSession::File(const char* file) const {
+  std::string s = ReadAll(Scratch.Root / file);
+  while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
+  return s;
+}
+
+pid_t TShowSession::Pid() const { return std::atoi(File("pid.txt").c_str()); }
+
+void TShowSession::ExpectRestored(const char* stopModes) const {
+  EXPECT_FALSE(File("before.txt").empty());
+  // The window size is the terminal's to change, not a mode.
+  const std::regex size("rows [0-9]+; columns [0-9]+; ");
+  EXPECT_EQ(std::regex_replace(File("before.txt"), size, ""), std::regex_replace(File(stopModes), size, ""))
+      << "terminal modes changed";
+  EXPECT_EQ(Tmux->Display("#{alternate_on}"), "0") << "still on the alternate screen";
+  EXPECT_EQ(Tmux->Display("#{cursor_flag}"), "1") << "cursor hidden";
+  EXPECT_EQ(Tmux->Display("#{pane_title}"), kUserTitle) << "title not given back";
+  EXPECT_EQ(Tmux->Display("#{insert_flag}#{keypad_cursor_flag}#{keypad_flag}#{origin_flag}#{mouse_any_flag}"), "00000");
+  EXPECT_EQ(Tmux->Display("#{wrap_flag}"), "1");
+}
+
+std::vector<std::string> TShowSession::ScreenAfter() const {
+  const std::vector<std::string> coloured = Lines(Tmux->Capture(true));
+  if (!coloured.empty()) {
+    EXPECT_EQ(coloured.back(), "DONE-MARK") << "colours left set";
+  }
+  return Lines(Tmux->Capture());
 }
 
 bool HaveTmux() { return !Shell("command -v tmux").empty(); }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <gtest/gtest.h>
 #include <map>
 #include <optional>
 #include <string>
@@ -102,6 +103,48 @@ class TTmux {
 };
 
 bool HaveTmux();
+
+// The lines of a screen capture, trailing spaces and empty last lines dropped.
+std::vector<std::string> Lines(const std::string& text);
+
+// The title the user's terminal has before the program starts.
+inline constexpr const char* kUserTitle = "user title";
+
+// The program run from a script in a tmux pane of its own (HOME in the
+// scratch folder, TERM=screen, the dummy sound driver): the script sets the
+// user's title, prints BEFORE-MARK, records `stty -a` in before.txt, runs
+// the program (its process id in pid.txt), then writes the exit status to
+// rc.txt, the modes to after.txt and prints DONE-MARK. With job control on
+// (for Ctrl-Z) the program gets a process group of its own as in an
+// interactive shell; once stopped the script records stopped-rc.txt and
+// stopped.txt, prints STOPPED-MARK and continues it with fg when the file
+// "go" appears.
+class TShowSession {
+ public:
+  explicit TShowSession(const std::string& name) : Scratch(name) {}
+  // `program` is copied into the show folder when it is not the show's own.
+  // `command` is the shell text run for the program; "PROGRAM" in it stands
+  // for ./ and the program's name.
+  void Start(const fs::path& program, const std::string& command, bool jobControl = false,
+             const std::string& env = "", int cols = 80, int rows = 52);
+  // The show's picture is up (alternate screen, frame rate in the title).
+  bool Showing() const;
+  bool Has(const char* file) const { return fs::exists(Scratch.Root / file); }
+  std::string File(const char* file) const;
+  pid_t Pid() const;
+  // Modes (as in `stopModes`), screen, cursor, title and keyboard flags are
+  // as the user had them (gtest expectations).
+  void ExpectRestored(const char* stopModes = "after.txt") const;
+  // The normal screen's lines; expects the marks after the end to be in the
+  // default colours.
+  std::vector<std::string> ScreenAfter() const;
+
+  TScratch Scratch;
+  std::optional<TTmux> Tmux;
+};
+
+// The show's program in the build's show folder.
+fs::path ShowProgram();
 
 // Per cell of a `capture-pane -e` screen: true where the program painted a
 // background colour of its own (the show paints every cell of its picture;

@@ -8,102 +8,12 @@
 
 #include <chrono>
 #include <csignal>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "HardeningKit.h"
 
 namespace vt::hardening {
 namespace {
-
-constexpr const char* kUserTitle = "user title";
-
-std::string Trimmed(std::string s) {
-  while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
-  return s;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    lines.push_back(line);
-  }
-  while (!lines.empty() && lines.back().empty()) lines.pop_back();
-  return lines;
-}
-
-// The program started from a script in an 80 by 52 pane: the user's title
-// and modes are set and recorded first; with job control on (for the stop)
-// the program gets a process group of its own, as in an interactive shell.
-class TWayOut {
- public:
-  explicit TWayOut(const std::string& name) : Scratch(name) {}
-
-  void Start(const fs::path& program, const std::string& args, bool jobControl, const std::string& env = "") {
-    if (program.filename() != "vorthalune") fs::copy_file(program, Scratch.Show / program.filename());
-    const std::string run = "sh -c 'echo $$ > ../pid.txt; exec ./" + program.filename().string() + " " + args + "'";
-    std::ofstream script(Scratch.Root / "run.sh");
-    script << "ulimit -c 0\n"
-           << "cd '" << Scratch.Show.string() << "'\n"
-           << "printf '\\033]2;" << kUserTitle << "\\007'\n"
-           << "echo BEFORE-MARK\n"
-           << "stty -a > ../before.txt\n"
-           << (jobControl ? "set -m\n" : "") << env << "\n"
-           << run << "\n";
-    if (jobControl) {
-      // Stopped: the shell goes on here until the test lets it continue.
-      script << "echo $? > ../stopped-rc.txt\n"
-             << "stty -a > ../stopped.txt\n"
-             << "echo STOPPED-MARK\n"
-             << "while [ ! -e ../go ]; do sleep 0.05; done\n"
-             << "fg >/dev/null\n";
-    }
-    script << "echo $? > ../rc.tmp\n"
-           << "stty -a > ../after.txt\n"
-           << "mv ../rc.tmp ../rc.txt\n"
-           << "echo DONE-MARK\n"
-           << "exec sleep 600\n";
-    script.close();
-    Tmux.emplace("env -i PATH=/usr/bin:/bin HOME=" + Scratch.Home.string() +
-                     " TERM=screen LANG=C.UTF-8 SDL_AUDIODRIVER=dummy bash " + (Scratch.Root / "run.sh").string(),
-                 80, 52);
-  }
-
-  bool Showing() const {
-    return Tmux->Display("#{alternate_on}") == "1" && Tmux->Display("#{pane_title}").find("FPS: ") != std::string::npos;
-  }
-  bool Has(const char* file) const { return fs::exists(Scratch.Root / file); }
-  std::string File(const char* file) const { return Trimmed(ReadAll(Scratch.Root / file)); }
-  pid_t Pid() const { return std::atoi(File("pid.txt").c_str()); }
-
-  // The terminal as the user left it: modes, screen, cursor, title,
-  // colours; `stopModes` names the stty file to compare with the first.
-  void ExpectRestored(const char* stopModes = "after.txt") const {
-    EXPECT_FALSE(File("before.txt").empty());
-    EXPECT_EQ(File("before.txt"), File(stopModes)) << "terminal modes changed";
-    EXPECT_EQ(Tmux->Display("#{alternate_on}"), "0") << "still on the alternate screen";
-    EXPECT_EQ(Tmux->Display("#{cursor_flag}"), "1") << "cursor hidden";
-    EXPECT_EQ(Tmux->Display("#{pane_title}"), kUserTitle) << "title not given back";
-    EXPECT_EQ(Tmux->Display("#{insert_flag}#{keypad_cursor_flag}#{keypad_flag}#{origin_flag}#{mouse_any_flag}"), "00000");
-    EXPECT_EQ(Tmux->Display("#{wrap_flag}"), "1");
-  }
-
-  // The normal screen's text rows, and the marks printed after the end
-  // showing in the default colours.
-  std::vector<std::string> ScreenAfter() const {
-    const std::vector<std::string> coloured = Lines(Tmux->Capture(true));
-    if (!coloured.empty()) {
-      EXPECT_EQ(coloured.back(), "DONE-MARK") << "colours left set";
-    }
-    return Lines(Tmux->Capture());
-  }
-
-  TScratch Scratch;
-  std::optional<TTmux> Tmux;
-};
 
 struct TSignalCase {
   const char* Name;
@@ -118,7 +28,7 @@ class WaysOut : public ::testing::TestWithParam<TSignalCase> {};
 TEST_P(WaysOut, TerminalIsGivenBack) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux not installed";
   const TSignalCase& c = GetParam();
-  fs::path program = fs::path(VT_SHOW_DIR) / "vorthalune";
+  fs::path program = ShowProgram();
   std::string args = "--steps 600", env;
   if (c.Signal == 0) args = "--steps 150";
   if (c.Crash) {
@@ -126,8 +36,8 @@ TEST_P(WaysOut, TerminalIsGivenBack) {
     program = *CrashTestProgram();
     env = "export VORTHALUNE_TEST_CRASH_STEP=150";
   }
-  TWayOut run(c.Name);
-  run.Start(program, args, false, env);
+  TShowSession run(c.Name);
+  run.Start(program, "exec PROGRAM " + args, false, env);
   ASSERT_TRUE(WaitFor([&] { return run.Showing() || run.Has("rc.txt"); })) << run.Tmux->Capture();
   ASSERT_FALSE(run.Has("rc.txt")) << "ended before the show: " << run.Tmux->Capture();
   if (c.Signal != 0) {
@@ -162,9 +72,9 @@ INSTANTIATE_TEST_SUITE_P(Hardening, WaysOut,
 
 TEST(WaysOutOfLoading, DamagedPictureReportsOnTheNormalScreen) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux not installed";
-  TWayOut run("damaged");
+  TShowSession run("damaged");
   fs::resize_file(run.Scratch.Show / "gfx" / "Font1.tga", 1000);
-  run.Start(fs::path(VT_SHOW_DIR) / "vorthalune", "--steps 600", false);
+  run.Start(ShowProgram(), "exec PROGRAM --steps 600");
   ASSERT_TRUE(WaitFor([&] { return run.Has("rc.txt"); })) << run.Tmux->Capture();
   EXPECT_EQ(run.File("rc.txt"), "1");
   run.ExpectRestored();
@@ -176,8 +86,8 @@ TEST(WaysOutOfLoading, DamagedPictureReportsOnTheNormalScreen) {
 // whole picture is drawn anew (re-entering the alternate screen blanks it).
 TEST(WaysOutAndBack, StopAndContinueRedraws) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux not installed";
-  TWayOut run("stop");
-  run.Start(fs::path(VT_SHOW_DIR) / "vorthalune", "--steps 3000", true);
+  TShowSession run("stop");
+  run.Start(ShowProgram(), "exec PROGRAM --steps 3000", true);
   ASSERT_TRUE(WaitFor([&] { return run.Showing(); })) << run.Tmux->Capture();
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   run.Tmux->Keys("C-z");
