@@ -2,6 +2,8 @@
 #include "archive/CorvaneEx.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <link.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +11,8 @@
 #include <stdlib.h>
 #include <strings.h>
 
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace vt {
@@ -47,6 +51,31 @@ bool InsideBuildTree(const std::string& dir) {
 bool InsideBuildTree(const std::string&) { return false; }
 #endif
 
+// False for a shared object whose loadable segments run past the end of
+// the file (a copy cut short): the loader would map them anyway and the
+// process would die of SIGBUS on touching them. Anything else is left to
+// dlopen, which refuses what is no library of this machine.
+bool HoldsItsSegments(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return true;
+  struct stat st {};
+  ElfW(Ehdr) header{};
+  bool complete = ::fstat(fd, &st) == 0;
+  const auto size = static_cast<std::uint64_t>(st.st_size);
+  if (complete && ::pread(fd, &header, sizeof header, 0) == static_cast<ssize_t>(sizeof header) &&
+      std::memcmp(header.e_ident, ELFMAG, SELFMAG) == 0 && header.e_phentsize == sizeof(ElfW(Phdr))) {
+    complete = header.e_phoff + std::uint64_t{header.e_phnum} * sizeof(ElfW(Phdr)) <= size;
+    for (std::uint16_t i = 0; complete && i < header.e_phnum; ++i) {
+      ElfW(Phdr) segment{};
+      const auto at = static_cast<off_t>(header.e_phoff + i * sizeof segment);
+      complete = ::pread(fd, &segment, sizeof segment, at) == static_cast<ssize_t>(sizeof segment) &&
+                 (segment.p_type != PT_LOAD || segment.p_offset + segment.p_filesz <= size);
+    }
+  }
+  ::close(fd);
+  return complete;
+}
+
 template <typename T>
 void Bind(void* handle, const char* name, T& slot) {
   slot = reinterpret_cast<T>(::dlsym(handle, name));
@@ -57,6 +86,7 @@ void Bind(void* handle, const char* name, T& slot) {
 std::optional<TCodecLibrary> TCodecLibrary::Load(const std::string& path) {
   // RTLD_NODELETE: the library's libgcrypt keeps global state that is not
   // released on unload, so closing the handle detaches but keeps the code.
+  if (path.find('/') != std::string::npos && !HoldsItsSegments(path)) return std::nullopt;
   void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
   if (!handle) return std::nullopt;
   TCodecLibrary library;
