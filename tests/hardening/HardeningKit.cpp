@@ -102,7 +102,8 @@ TTreeState SnapshotTree(const fs::path& root) {
     TEntryState e;
     e.Directory = S_ISDIR(st.st_mode);
     e.Mode = entry.symlink_status().permissions();
-    e.ModifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+    // A folder's own time changes with its entries, which are compared.
+    if (!e.Directory) e.ModifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
     if (!e.Directory) e.Bytes = ReadAll(entry.path());
     state[fs::relative(entry.path(), root).string()] = std::move(e);
   }
