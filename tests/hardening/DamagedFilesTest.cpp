@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <random>
+#include <regex>
+#include <sstream>
 
 #include "CastFile.h"
 #include "HardeningKit.h"
@@ -294,6 +296,73 @@ INSTANTIATE_TEST_SUITE_P(
         TFileDamage{"CodecCut", "libCorvaneEx.so", [](std::string& b) { b.resize(4096); }, kArchiveRows},
         TFileDamage{"CodecNoise", "libCorvaneEx.so", [](std::string& b) { b = Noise(8192); }, kArchiveRows}),
     [](const ::testing::TestParamInfo<TFileDamage>& p) { return std::string(p.param.Name); });
+
+// ------------------------------------------------------ nothing written
+
+// Every file the program and its threads opened for writing, created,
+// renamed, removed or changed, as strace saw them (successful calls only).
+std::vector<std::string> WrittenPaths(const std::string& trace) {
+  static const std::regex call(
+      R"(^\d+ +(open|openat|creat|mkdir|mkdirat|rename|renameat|renameat2|unlink|unlinkat|truncate|link|linkat|symlink|symlinkat|chmod|fchmodat|chown|fchownat|utimensat)\((.*)\) += (-?\d+))");
+  static const std::regex path("\"([^\"]*)\"");
+  std::vector<std::string> written;
+  std::istringstream lines(trace);
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch m;
+    if (!std::regex_search(line, m, call) || std::stol(m[3]) < 0) continue;
+    const std::string name = m[1], args = m[2];
+    const bool opens = name == "open" || name == "openat";
+    if (opens && args.find("O_WRONLY") == std::string::npos && args.find("O_RDWR") == std::string::npos &&
+        args.find("O_CREAT") == std::string::npos && args.find("O_TRUNC") == std::string::npos)
+      continue;
+    std::smatch p;
+    written.push_back(std::regex_search(args, p, path) ? p[1].str() : args);
+  }
+  return written;
+}
+
+// Terminals and the null device only; `archive` for the one file allowed.
+std::vector<std::string> Unexpected(const std::vector<std::string>& written, bool archive) {
+  std::vector<std::string> out;
+  for (const std::string& w : written) {
+    if (w == "/dev/null" || w == "/dev/tty" || w.rfind("/dev/pts/", 0) == 0) continue;
+    if (archive && w == "gfx/vorthalune.gfx") continue;
+    out.push_back(w);
+  }
+  return out;
+}
+
+TEST(WritesNothing, AnywhereAsStraceSeesIt) {
+  if (Shell("command -v strace").empty()) GTEST_SKIP() << "strace not installed";
+  struct TCase {
+    const char* Name;
+    const char* Remove;   // a file taken away first, or nullptr
+    const char* Shorten;  // a file cut to 100 bytes first, or nullptr
+    bool Archive;         // the empty archive is created
+    int Status;
+  };
+  for (const TCase& c : {TCase{"intact", nullptr, nullptr, false, 0},
+                         TCase{"noarchive", "gfx/vorthalune.gfx", nullptr, true, 0},
+                         TCase{"damagedpicture", nullptr, "gfx/font0.tga", false, 1},
+                         TCase{"nomodule", "vorthalune.it", nullptr, false, 0}}) {
+    SCOPED_TRACE(c.Name);
+    TScratch scratch(std::string("strace-") + c.Name);
+    if (c.Remove) fs::remove(scratch.Show / c.Remove);
+    if (c.Shorten) fs::resize_file(scratch.Show / c.Shorten, 100);
+    const fs::path trace = scratch.Root / "trace.txt";
+    const TPtyRun run = RunInPty({"/usr/bin/strace", "-f", "-qq", "-o", trace.string(), "-e",
+                                  "trace=open,openat,creat,mkdir,mkdirat,rename,renameat,renameat2,unlink,unlinkat,"
+                                  "truncate,link,linkat,symlink,symlinkat,chmod,fchmodat,chown,fchownat,utimensat",
+                                  (scratch.Show / "vorthalune").string(), "--steps", "60"},
+                                 scratch.Show, ShowEnvironment(scratch));
+    EXPECT_EQ(ShellStatus(run.WaitStatus), c.Status);
+    const std::vector<std::string> written = WrittenPaths(ReadAll(trace));
+    EXPECT_EQ(Unexpected(written, c.Archive), std::vector<std::string>{});
+    if (c.Archive) {
+      EXPECT_NE(std::find(written.begin(), written.end(), "gfx/vorthalune.gfx"), written.end());
+    }
+  }
+}
 
 }  // namespace
 }  // namespace vt::hardening
