@@ -138,7 +138,7 @@ void TBitmapEx::LoadFromBMPStream(std::span<const std::uint8_t> bytes) {
     const std::uint8_t* src = &bytes[pixelsAt + y * stride];
     std::uint8_t* dst = picture.ScanLine(l.TopDown ? y : l.Height - 1 - y);
     if (l.Bits >= 24) {
-      std::memcpy(dst, src, line);
+      if (line != 0) std::memcpy(dst, src, line);  // a picture 0 pixels wide has no rows to copy
       continue;
     }
     const std::uint32_t perByte = 8 / l.Bits, mask = (1u << l.Bits) - 1;
