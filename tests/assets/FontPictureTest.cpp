@@ -1,6 +1,6 @@
 // The five glyph pictures as the scenes load them: size, 32 bits, white
 // ink in alpha, every glyph of codes 33..125 inked inside its cell and
-// within its advance, and the generator's advances equal to the show's.
+// within the advance the show sets it with.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +8,7 @@
 #include <string>
 
 #include "assets/AssetFiles.h"
-#include "fontgen/FontMetrics.h"
+#include "fontgen/GlyphLayout.h"
 #include "graphics/BitmapFont.h"
 
 namespace vt {
@@ -18,32 +18,23 @@ using namespace test;
 
 struct TFontCase {
   const char* SceneName;  // as a scene writes it
-  const TFontPictureSpec* Picture;
-  const TFontMetrics* ShowMetrics;
+  const TFontSpec* Font;
 };
 
 const TFontCase kFontCases[] = {
-    {"gfx\\font0.tga", &kFont0, &Font0Metrics},
-    {"gfx\\font0A.tga", &kFont0A, &Font0AMetrics},
-    {"gfx\\Font0A.tga", &kFont0A, &Font0AMetrics},  // the title scene's spelling
-    {"gfx\\Font1.tga", &kFont1, &Font1Metrics},
-    {"gfx\\font2A.tga", &kFont2A, &Font2AMetrics},
-    {"gfx\\FontOrbit.tga", &kFontOrbit, &FontOrbitMetrics},
+    {"gfx\\font0.tga", &Font0Spec},
+    {"gfx\\font0A.tga", &Font0ASpec},
+    {"gfx\\Font0A.tga", &Font0ASpec},  // the title scene's spelling
+    {"gfx\\Font1.tga", &Font1Spec},
+    {"gfx\\font2A.tga", &Font2ASpec},
+    {"gfx\\FontOrbit.tga", &FontOrbitSpec},
 };
 
 class FontPictureTest : public ::testing::TestWithParam<TFontCase> {};
 
-TEST_P(FontPictureTest, GeneratorAdvancesAreTheShowsAdvances) {
-  const TFontCase& c = GetParam();
-  for (int g = 0; g < kGlyphCount; ++g) {
-    EXPECT_EQ(c.Picture->Advances[g], (*c.ShowMetrics)[g].Width) << "glyph " << g;
-    EXPECT_EQ(c.Picture->MetricHeight, (*c.ShowMetrics)[g].Height) << "glyph " << g;
-  }
-}
-
 TEST_P(FontPictureTest, EveryGlyphIsInkedWithinItsCellAndAdvance) {
   const TFontCase& c = GetParam();
-  const TFontPictureSpec& pictureSpec = *c.Picture;
+  const TFontSpec& pictureSpec = *c.Font;
   TBitmapEx picture = LoadShowPicture(c.SceneName);
   ASSERT_EQ(picture.PixelFormat(), pf32bit);
   ASSERT_EQ(picture.Width(), kGlyphColumns * pictureSpec.CellWidth);
@@ -52,7 +43,7 @@ TEST_P(FontPictureTest, EveryGlyphIsInkedWithinItsCellAndAdvance) {
   picture.SetPatternWidth(pictureSpec.CellWidth);
   picture.SetPatternHeight(pictureSpec.CellHeight);
 
-  for (int g = 0; g < kGlyphCount; ++g) {
+  for (int g = 0; g < kFontGlyphCount; ++g) {
     const int code = kFirstGlyphCode + g;
     const TRect cell = picture.GetPatternRect(g);
     ASSERT_EQ(cell.Width(), pictureSpec.CellWidth);
@@ -66,7 +57,7 @@ TEST_P(FontPictureTest, EveryGlyphIsInkedWithinItsCellAndAdvance) {
         left = std::min(left, x - cell.Left);
         right = std::max(right, x - cell.Left);
       }
-    const int advance = pictureSpec.Advances[g];
+    const int advance = GlyphAdvance(pictureSpec, g);
     if (code == ' ') {
       EXPECT_EQ(right, -1) << "the space has ink";
       continue;
@@ -81,7 +72,7 @@ TEST_P(FontPictureTest, EveryGlyphIsInkedWithinItsCellAndAdvance) {
     }
   }
   // The two cells after the last glyph are empty.
-  for (int g = kGlyphCount; g < kGlyphColumns * kGlyphRows; ++g) {
+  for (int g = kFontGlyphCount; g < kGlyphColumns * kGlyphRows; ++g) {
     const TRect cell = picture.GetPatternRect(g);
     for (int y = cell.Top; y < cell.Bottom; ++y)
       for (int x = cell.Left; x < cell.Right; ++x) ASSERT_EQ(picture.GetPixel(x, y) >> 24, 0u);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "assets/AssetFiles.h"
-#include "fontgen/FontMetrics.h"
+#include "fontgen/GlyphLayout.h"
 #include "picturegen/PictureList.h"
 
 namespace vt {
@@ -46,7 +46,7 @@ TEST(ReproducibleTest, TwoRunsAndTheBuildGiveIdenticalFiles) {
   RunGenerators(first.Path);
   RunGenerators(second.Path);
   std::vector<std::string> names;
-  for (const TFontPictureSpec* f : kAllFonts) names.emplace_back(f->FileName);
+  for (const TFontSpec* f : kAllFonts) names.emplace_back(PictureFileName(*f));
   for (const TPictureInfo& p : kPictureList) names.emplace_back(p.FileName);
 
   std::size_t written = 0;

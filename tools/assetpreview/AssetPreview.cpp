@@ -39,12 +39,13 @@ std::string Describe(const TTargaFile& f) {
 struct TLabeller {
   const TPicture* Glyphs;
   void operator()(TPicture& sheet, const std::string& text, int x, int y) const {
-    DrawText(sheet, *Glyphs, kFont0, text, x, y, 1, {true, {255, 220, 120}, {255, 160, 60}});
+    DrawText(sheet, *Glyphs, Font0Spec, text, x, y, 1, {true, {255, 220, 120}, {255, 160, 60}});
   }
 };
 
 TSection FontSection(const TFontStyle& style, const TTargaFile& file, const TLabeller& label) {
-  const TFontPictureSpec& m = *style.Metrics;
+  const TFontSpec& m = *style.Font;
+  const std::string fileName(PictureFileName(m));
   const TPicture& glyphs = file.Picture;
   const std::vector<std::string> samples = {
       "VORTHALUNE  Veltris Vasht 0123456789",
@@ -53,18 +54,18 @@ TSection FontSection(const TFontStyle& style, const TTargaFile& file, const TLab
   int sampleWidth = 0;
   for (const auto& s : samples) {
     int w = 0;
-    for (char ch : s) w += m.Advances[static_cast<std::size_t>(ch - kFirstGlyphCode)];
+    for (char ch : s) w += GlyphAdvance(m, ch - kFirstGlyphCode);
     sampleWidth = std::max(sampleWidth, w);
   }
   const int width = 2 * kMargin + std::max(glyphs.Width, sampleWidth) * kZoom;
   const int height = kMargin + 30 + glyphs.Height * kZoom + kMargin +
                      static_cast<int>(samples.size()) * (m.CellHeight * kZoom + 8) + kMargin;
-  TSection section{std::string(m.FileName), TPicture(width, height)};
+  TSection section{fileName, TPicture(width, height)};
   TPicture& sheet = section.Picture;
   FillArea(sheet, 0, 0, width, height, kBackground);
   std::string fontName(style.FontPath);
   fontName = fontName.substr(fontName.find_last_of('/') + 1);
-  label(sheet, std::string(m.FileName) + "   cells " + std::to_string(m.CellWidth) + " x " +
+  label(sheet, fileName + "   cells " + std::to_string(m.CellWidth) + " x " +
                    std::to_string(m.CellHeight) + "   " + Describe(file) + "   " + fontName,
         kMargin, kMargin);
   const int gx = kMargin, gy = kMargin + 30;
@@ -75,8 +76,8 @@ TSection FontSection(const TFontStyle& style, const TTargaFile& file, const TLab
     const int cy = gy + (g / kGlyphColumns) * m.CellHeight * kZoom;
     FillArea(sheet, cx, cy, m.CellWidth * kZoom, 1, {40, 50, 110});
     FillArea(sheet, cx, cy, 1, m.CellHeight * kZoom, {40, 50, 110});
-    if (g < kGlyphCount)
-      FillArea(sheet, cx + m.Advances[static_cast<std::size_t>(g)] * kZoom, cy, 1,
+    if (g < kFontGlyphCount)
+      FillArea(sheet, cx + GlyphAdvance(m, g) * kZoom, cy, 1,
                m.CellHeight * kZoom, {110, 30, 30});
   }
   DrawPicture(sheet, glyphs, 0, 0, glyphs.Width, glyphs.Height, gx, gy, kZoom);
@@ -140,15 +141,15 @@ int Run(int argc, char** argv) {
   }
   const std::string gfx = argv[1];
   const auto load = [&](std::string_view name) { return ReadTargaFile(gfx + "/" + std::string(name)); };
-  const TTargaFile small = load(kFont0.FileName);
+  const TTargaFile small = load(PictureFileName(Font0Spec));
   const TLabeller label{&small.Picture};
 
   std::vector<TSection> sections;
   TMockInputs mock;
   for (const TFontStyle& style : kFontStyles) {
-    TTargaFile file = load(style.Metrics->FileName);
+    TTargaFile file = load(PictureFileName(*style.Font));
     sections.push_back(FontSection(style, file, label));
-    mock.Fonts.emplace_back(style.Metrics, std::move(file.Picture));
+    mock.Fonts.emplace_back(style.Font, std::move(file.Picture));
   }
   for (const TPictureInfo& info : kPictureList) {
     TTargaFile file = load(info.FileName);

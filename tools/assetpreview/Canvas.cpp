@@ -59,15 +59,15 @@ void DrawPicture(TPicture& sheet, const TPicture& source, int sx, int sy, int sw
   }
 }
 
-int DrawText(TPicture& sheet, const TPicture& glyphs, const TFontPictureSpec& metrics,
+int DrawText(TPicture& sheet, const TPicture& glyphs, const TFontSpec& font,
              std::string_view text, int x, int y, int zoom, const TTint& tint) {
-  const int columns = glyphs.Width / metrics.CellWidth;
+  const int columns = glyphs.Width / font.CellWidth;
   for (char ch : text) {
     const int g = static_cast<unsigned char>(ch) - kFirstGlyphCode;
-    if (g < 0 || g >= kGlyphCount) continue;
-    DrawPicture(sheet, glyphs, (g % columns) * metrics.CellWidth, (g / columns) * metrics.CellHeight,
-                metrics.CellWidth, metrics.CellHeight, x, y, zoom, tint);
-    x += metrics.Advances[static_cast<std::size_t>(g)] * zoom;
+    if (g < 0 || g >= kFontGlyphCount) continue;
+    DrawPicture(sheet, glyphs, (g % columns) * font.CellWidth, (g / columns) * font.CellHeight,
+                font.CellWidth, font.CellHeight, x, y, zoom, tint);
+    x += GlyphAdvance(font, g) * zoom;
   }
   return x;
 }

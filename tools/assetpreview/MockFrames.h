@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "common/Picture.h"
-#include "fontgen/FontMetrics.h"
+#include "fontgen/GlyphLayout.h"
 
 namespace vt {
 
 struct TMockInputs {
-  std::vector<std::pair<const TFontPictureSpec*, TPicture>> Fonts;
+  std::vector<std::pair<const TFontSpec*, TPicture>> Fonts;
   std::vector<std::pair<std::string_view, TPicture>> Pictures;
 };
 

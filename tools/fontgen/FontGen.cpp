@@ -47,19 +47,19 @@ TTargaOptions OptionsFor(std::size_t index) {
 }
 
 TPicture BuildFont(const TFontStyle& style, bool report) {
-  const TFontPictureSpec& m = *style.Metrics;
+  const TFontSpec& m = *style.Font;
   TGlyphRasterizer raster(std::string(style.FontPath), style.CapHeight);
   TPicture picture(kGlyphColumns * m.CellWidth, kGlyphRows * m.CellHeight, 0x00FFFFFFu);
   const double baseline = style.CapTop + style.CapHeight;
 
-  for (int g = 1; g < kGlyphCount; ++g) {  // glyph 0 is the space: no ink
+  for (int g = 1; g < kFontGlyphCount; ++g) {  // glyph 0 is the space: no ink
     const auto code = static_cast<std::uint32_t>(kFirstGlyphCode + g);
     std::uint32_t source = code;
     if (style.CapitalsOnly && std::islower(static_cast<int>(code)))
       source = static_cast<std::uint32_t>(std::toupper(static_cast<int>(code)));
     raster.RequireGlyph(source);
 
-    const double advance = m.Advances[static_cast<std::size_t>(g)];
+    const double advance = GlyphAdvance(m, g);
     const double target = std::fmax(1.0, advance - style.GapLeft - style.GapRight);
     TGlyphShape shape{1.0, style.Slant, style.Embolden};
     shape.ScaleX = FitScale(raster, source, shape, target);
@@ -88,7 +88,7 @@ TPicture BuildFont(const TFontStyle& style, bool report) {
       const double bottom = glyphBaseline - ink.Bottom;
       const bool clipped = top < 0 || bottom > m.CellHeight || left + ink.Width() > m.CellWidth;
       std::printf("%s '%c' adv %2.0f ink %5.1f..%5.1f rows %5.1f..%5.1f scale %.2f%s\n",
-                  std::string(m.FileName).c_str(), static_cast<char>(code), advance, left,
+                  std::string(PictureFileName(m)).c_str(), static_cast<char>(code), advance, left,
                   left + ink.Width(), top, bottom, shape.ScaleX, clipped ? "  CLIPPED" : "");
     }
   }
@@ -105,7 +105,7 @@ int Run(int argc, char** argv) {
   for (std::size_t i = 0; i < kFontStyles.size(); ++i) {
     const TFontStyle& style = kFontStyles[i];
     const TPicture picture = BuildFont(style, report);
-    WriteTargaFile(outDir + "/" + std::string(style.Metrics->FileName), picture, OptionsFor(i));
+    WriteTargaFile(outDir + "/" + std::string(PictureFileName(*style.Font)), picture, OptionsFor(i));
   }
   return 0;
 }
