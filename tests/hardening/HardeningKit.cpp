@@ -182,7 +182,7 @@ TPtyRun RunInPty(const std::vector<std::string>& argv, const fs::path& cwd, cons
   for (;;) {
     pollfd p{master, POLLIN, 0};
     if (::poll(&p, 1, 50) > 0) Drain(master, run.Output);
-    if (::waitpid(pid, &status, WNOHANG) == pid) break;
+    if (::wait4(pid, &status, WNOHANG, &run.Usage) == pid) break;
     if (Clock::now() > end) {
       run.TimedOut = true;
       ::kill(pid, SIGKILL);

@@ -64,6 +64,7 @@ struct TPtyRun {
   bool TimedOut = false;
   std::string Output;       // everything the program wrote on the terminal
   termios Before{}, After{};  // the terminal's modes before and after
+  rusage Usage{};             // of the program (ru_maxrss: its peak resident size in KiB)
 };
 // Runs argv in `cwd` on a new pseudo-terminal of cols x rows (stdin,
 // stdout and stderr on it, the terminal as controlling terminal), reading
