@@ -7,31 +7,15 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <new>
 #include <random>
 #include <vector>
 
+#include "common/AllocationCounter.h"
 #include "console/TerminalEncoder.h"
 #include "console/WinConsole.h"
 #include "platform/Terminal.h"
-
-// Every heap allocation of the program is counted. (The replacement pair
-// is malloc/free underneath, which the compiler cannot see through.)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-static std::atomic<std::size_t> gAllocations{0};
-void* operator new(std::size_t n) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace vt {
 namespace {
@@ -110,7 +94,7 @@ void BM_Flush(benchmark::State& state, TColorMode mode, TRedraw redraw) {
   console.Flush();
   host.Bytes = 0;
   std::size_t frame = 0;
-  const std::size_t allocationsBefore = gAllocations.load();
+  const long allocationsBefore = AllocationCount();
   for (auto _ : state) {
     if (redraw == TRedraw::rdChanges) {
       const std::size_t s = frame % kSets;
@@ -124,7 +108,7 @@ void BM_Flush(benchmark::State& state, TColorMode mode, TRedraw redraw) {
     ++frame;
   }
   state.counters["allocs_per_frame"] = benchmark::Counter(
-      static_cast<double>(gAllocations.load() - allocationsBefore) / static_cast<double>(frame));
+      static_cast<double>(AllocationCount() - allocationsBefore) / static_cast<double>(frame));
   state.counters["bytes_per_frame"] =
       benchmark::Counter(static_cast<double>(host.Bytes) / static_cast<double>(frame));
 }

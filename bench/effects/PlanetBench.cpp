@@ -3,28 +3,9 @@
 // Each run counts heap allocations inside the timed loop and fails on any.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "common/AllocationCounter.h"
 #include "effects/PlanetFx.h"
 #include "effects/RingStars.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-// The replacement pair below is matched (malloc/free); GCC 12 cannot see
-// that through the inlined benchmark registration and warns.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -42,14 +23,14 @@ void Configure(TPlanetMapper& m, std::int32_t size) {
 }
 
 void CheckNoAllocations(benchmark::State& state, long before) {
-  if (gAllocations.load() != before) state.SkipWithError("allocation inside the timed loop");
+  if (AllocationCount() != before) state.SkipWithError("allocation inside the timed loop");
 }
 
 void BM_RebuildBothMaps(benchmark::State& state) {
   TPlanetMapper planet, clouds;
   Configure(planet, 46);
   Configure(clouds, 50);
-  const long before = gAllocations.load();
+  const long before = AllocationCount();
   for (auto _ : state) {
     planet.SetLightZ(planet.LightZ() + 0.0067);
     clouds.SetLightZ(clouds.LightZ() + 0.0067);
@@ -69,7 +50,7 @@ void BM_DrawPlanetAndShell(benchmark::State& state) {
   planetTexture.Fill(0xFF406080);
   cloudTexture.Fill(0xFF808080);
   double phase = 0;
-  const long before = gAllocations.load();
+  const long before = AllocationCount();
   for (auto _ : state) {
     phase += 0.05;
     planet.Draw(planetTexture, image, phase / 2, 16, 2);
@@ -85,7 +66,7 @@ void BM_RingStars(benchmark::State& state) {
   TBitmapEx image(80, 50);
   image.Fill(0);
   stars.SetTarget(&image);
-  const long before = gAllocations.load();
+  const long before = AllocationCount();
   for (auto _ : state) {
     stars.Process();
     stars.Render();

@@ -4,43 +4,17 @@
 // run every frame and must not allocate.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "common/AllocationCounter.h"
 #include "graphics/BitmapEx.h"
 #include "graphics/BitmapFx.h"
-
-namespace {
-
-std::atomic<long> gAllocations{0};
-
-}  // namespace
-
-// The replacement pair below is matched (malloc/free); GCC 12 cannot see
-// that through the inlined benchmark registration and warns.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace vt {
 namespace {
 
-// Runs body in the timed loop and reports allocations per iteration.
+// The first call may size buffers (the filter's copy).
 template <typename Body>
 void Measure(benchmark::State& state, Body&& body) {
-  body();  // first call may size buffers (the filter's copy)
-  const long before = gAllocations.load();
-  for (auto _ : state) body();
-  const long allocations = gAllocations.load() - before;
-  state.counters["allocs"] = static_cast<double>(allocations);
-  if (allocations != 0) state.SkipWithError("allocation on a per-frame draw path");
+  MeasureWithoutAllocations(state, "allocation on a per-frame draw path", body);
 }
 
 TBitmapEx Noise(int w, int h, std::uint32_t seed) {
