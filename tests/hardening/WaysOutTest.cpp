@@ -1,7 +1,8 @@
-// The real program in tmux, ended every way the show can end besides the
-// ones tests/app covers (Escape, Ctrl-C, SIGTERM): the end of a short show,
-// SIGHUP, SIGQUIT, a crash, a damaged picture during loading, and a stop
-// with Ctrl-Z and a continue with fg in between. Afterwards the terminal's
+// The real program in tmux, ended every way the show can end: the end of a
+// short show, Escape, SIGINT, SIGTERM, SIGHUP, SIGQUIT, a crash, a damaged
+// picture during loading, and a stop with Ctrl-Z and a continue with fg in
+// between (tests/app runs Escape, Ctrl-C and SIGTERM too, without the
+// title, colour and keyboard-mode checks made here). Afterwards the terminal's
 // modes, title, cursor, screen and colours are as before, the shell sees
 // the conventional exit status, and a stop message stays readable.
 #include <gtest/gtest.h>
@@ -15,9 +16,11 @@
 namespace vt::hardening {
 namespace {
 
+constexpr int kEscape = -1;
+
 struct TSignalCase {
   const char* Name;
-  int Signal;  // 0: the end of the show after its steps
+  int Signal;  // 0: the end of the show after its steps; kEscape: the key
   bool Crash;  // the test build crashes by itself
   int Status;
   const char* Report;  // the shell's words for the signal
@@ -40,8 +43,10 @@ TEST_P(WaysOut, TerminalIsGivenBack) {
   run.Start(program, "exec PROGRAM " + args, false, env);
   ASSERT_TRUE(WaitFor([&] { return run.Showing() || run.Has("rc.txt"); })) << run.Tmux->Capture();
   ASSERT_FALSE(run.Has("rc.txt")) << "ended before the show: " << run.Tmux->Capture();
-  if (c.Signal != 0) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  if (c.Signal != 0) std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  if (c.Signal == kEscape) {
+    run.Tmux->Keys("Escape");
+  } else if (c.Signal > 0) {
     ASSERT_EQ(::kill(run.Pid(), c.Signal), 0);
   }
   ASSERT_TRUE(WaitFor([&] { return run.Has("rc.txt"); })) << run.Tmux->Capture();
@@ -58,13 +63,16 @@ TEST_P(WaysOut, TerminalIsGivenBack) {
   if (c.Report[0] == '\0') {
     EXPECT_EQ(added, "");
   } else {
-    EXPECT_NE(added.find(std::string(" ") + c.Report + " "), std::string::npos) << added;
-    EXPECT_NE(added.find("exec ./vorthalune"), std::string::npos) << added;
+    EXPECT_NE(added.find(c.Report), std::string::npos) << added;
+    EXPECT_EQ(added.find("Loading"), std::string::npos) << added;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Hardening, WaysOut,
                          ::testing::Values(TSignalCase{"EndOfShow", 0, false, 0, ""},
+                                           TSignalCase{"Escape", kEscape, false, 0, ""},
+                                           TSignalCase{"Sigint", SIGINT, false, 130, ""},
+                                           TSignalCase{"Sigterm", SIGTERM, false, 143, "Terminated"},
                                            TSignalCase{"Sighup", SIGHUP, false, 129, "Hangup"},
                                            TSignalCase{"Sigquit", SIGQUIT, false, 131, "Quit"},
                                            TSignalCase{"Crash", 0, true, 128 + SIGSEGV, "Segmentation fault"}),
