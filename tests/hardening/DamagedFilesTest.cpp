@@ -334,6 +334,7 @@ std::vector<std::string> Unexpected(const std::vector<std::string>& written, boo
 
 TEST(WritesNothing, AnywhereAsStraceSeesIt) {
   if (Shell("command -v strace").empty()) GTEST_SKIP() << "strace not installed";
+  if (Shell("strace -qq -o /dev/null true && echo traced") != "traced\n") GTEST_SKIP() << "tracing not allowed here";
   struct TCase {
     const char* Name;
     const char* Remove;   // a file taken away first, or nullptr
