@@ -12,21 +12,8 @@
 namespace vt {
 namespace {
 
-class TitlePart : public testing::GfxFolderFixture {
+class TitlePart : public testing::PartFixture<TDemoPartAfterM> {
  protected:
-  std::unique_ptr<TDemoPartAfterM> part;
-  void SetUp() override {
-    GfxFolderFixture::SetUp();
-    part = std::make_unique<TDemoPartAfterM>();
-    part->Restart();
-  }
-  void TearDown() override {
-    part.reset();
-    GfxFolderFixture::TearDown();
-  }
-  void RunTo(std::int32_t t) {
-    while (part->Counter() < t) part->Process();
-  }
   // Index of the n-th letter (from 0) whose text is `text`, or -1.
   std::int32_t Find(const char* text, int n = 0) const {
     for (std::int32_t i = 0; i < part->Letters().Count(); ++i) {

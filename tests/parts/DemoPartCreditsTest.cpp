@@ -12,21 +12,8 @@
 namespace vt {
 namespace {
 
-class CreditsPart : public testing::GfxFolderFixture {
+class CreditsPart : public testing::PartFixture<TDemoPartCredits> {
  protected:
-  std::unique_ptr<TDemoPartCredits> part;
-  void SetUp() override {
-    GfxFolderFixture::SetUp();
-    part = std::make_unique<TDemoPartCredits>();
-    part->Restart();
-  }
-  void TearDown() override {
-    part.reset();
-    GfxFolderFixture::TearDown();
-  }
-  void RunTo(std::int32_t t) {
-    while (part->Counter() < t) part->Process();
-  }
   std::int32_t Find(const std::string& text) const {
     for (std::int32_t i = 0; i < part->Letters().Count(); ++i) {
       if (part->Letters().Items(i).Text() == text) return i;

@@ -16,21 +16,8 @@
 namespace vt {
 namespace {
 
-class GreetzPart : public testing::GfxFolderFixture {
+class GreetzPart : public testing::PartFixture<TDemoPartGreetz> {
  protected:
-  std::unique_ptr<TDemoPartGreetz> part;
-  void SetUp() override {
-    GfxFolderFixture::SetUp();
-    part = std::make_unique<TDemoPartGreetz>();
-    part->Restart();
-  }
-  void TearDown() override {
-    part.reset();
-    GfxFolderFixture::TearDown();
-  }
-  void RunTo(std::int32_t t) {
-    while (part->Counter() < t) part->Process();
-  }
   // Line n as the layout counts it (from 1).
   const std::string& Line(int n) const { return part->Lines(n - 1); }
 };

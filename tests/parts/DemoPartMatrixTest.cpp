@@ -13,23 +13,8 @@
 namespace vt {
 namespace {
 
-class MatrixPart : public testing::GfxFolderFixture {
- protected:
-  std::unique_ptr<TDemoPartMatrix> part;
-  void SetUp() override {
-    GfxFolderFixture::SetUp();
-    part = std::make_unique<TDemoPartMatrix>();
-    part->Restart();
-  }
-  void TearDown() override {
-    part.reset();
-    GfxFolderFixture::TearDown();
-  }
-  // Process calls until Counter reaches t (two calls per counted step).
-  void RunTo(std::int32_t t) {
-    while (part->Counter() < t) part->Process();
-  }
-};
+// RunTo makes two Process calls per counted step.
+using MatrixPart = testing::PartFixture<TDemoPartMatrix>;
 
 TEST_F(MatrixPart, AdvancesOnEverySecondCallOnly) {
   EXPECT_EQ(part->MapperIndex(), 3);

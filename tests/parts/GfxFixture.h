@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,27 @@ class GfxFolderFixture : public ::testing::Test {
  private:
   std::filesystem::path root_;
   std::filesystem::path previous_;
+};
+
+// One scene made and restarted inside the folder, and gone again before
+// the folder is.
+template <typename TPart>
+class PartFixture : public GfxFolderFixture {
+ protected:
+  std::unique_ptr<TPart> part;
+  void SetUp() override {
+    GfxFolderFixture::SetUp();
+    part = std::make_unique<TPart>();
+    part->Restart();
+  }
+  void TearDown() override {
+    part.reset();
+    GfxFolderFixture::TearDown();
+  }
+  // Process calls until Counter reaches t.
+  void RunTo(std::int32_t t) {
+    while (part->Counter() < t) part->Process();
+  }
 };
 
 }  // namespace vt::testing
