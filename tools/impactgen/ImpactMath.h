@@ -1,34 +1,19 @@
-// Small numeric helpers of the impact renderer: 3-vectors, linear colours,
-// seeded value noise (integer hashing, no global state) and the glow ramp
-// from cold to white hot.
+// Small numeric helpers of the impact renderer: 3-vectors (common/VecMath.h
+// and the cross product), linear colours, seeded value noise (integer
+// hashing, no global state) and the glow ramp from cold to white hot.
 #pragma once
 
-#include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <numbers>
+
+#include "common/VecMath.h"
 
 namespace vt::impact {
 
 inline constexpr double kPi = std::numbers::pi;
 
-struct TVec3 {
-  double X = 0, Y = 0, Z = 0;
-};
-inline TVec3 operator+(TVec3 a, TVec3 b) { return {a.X + b.X, a.Y + b.Y, a.Z + b.Z}; }
-inline TVec3 operator-(TVec3 a, TVec3 b) { return {a.X - b.X, a.Y - b.Y, a.Z - b.Z}; }
-inline TVec3 operator*(TVec3 a, double s) { return {a.X * s, a.Y * s, a.Z * s}; }
-inline double Dot(TVec3 a, TVec3 b) { return a.X * b.X + a.Y * b.Y + a.Z * b.Z; }
-inline double Length(TVec3 a) { return std::sqrt(Dot(a, a)); }
-inline TVec3 Normalize(TVec3 a) { return a * (1.0 / Length(a)); }
 inline TVec3 Cross(TVec3 a, TVec3 b) {
   return {a.Y * b.Z - a.Z * b.Y, a.Z * b.X - a.X * b.Z, a.X * b.Y - a.Y * b.X};
-}
-
-inline double Clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
-inline double SmoothStep(double e0, double e1, double v) {
-  const double t = Clamp01((v - e0) / (e1 - e0));
-  return t * t * (3 - 2 * t);
 }
 
 // Linear light, 0..1 per channel (values above 1 saturate at output).

@@ -1,6 +1,7 @@
-// Building blocks of the procedural pictures: a small vector type, seeded
-// gradient noise (deterministic: integer hashing, no global state), fractal
-// sums, colour ramps and supersampled shading of a picture.
+// Building blocks of the procedural pictures: reflection on the shared
+// 3-vector (common/VecMath.h), seeded gradient noise (deterministic: integer
+// hashing, no global state), fractal sums, colour ramps and supersampled
+// shading of a picture.
 #pragma once
 
 #include <cmath>
@@ -11,27 +12,14 @@
 #include <vector>
 
 #include "common/Picture.h"
+#include "common/VecMath.h"
 
 namespace vt {
 
-struct TVec3 {
-  double X = 0, Y = 0, Z = 0;
-};
-inline TVec3 operator+(TVec3 a, TVec3 b) { return {a.X + b.X, a.Y + b.Y, a.Z + b.Z}; }
-inline TVec3 operator-(TVec3 a, TVec3 b) { return {a.X - b.X, a.Y - b.Y, a.Z - b.Z}; }
-inline TVec3 operator*(TVec3 a, double s) { return {a.X * s, a.Y * s, a.Z * s}; }
-inline double Dot(TVec3 a, TVec3 b) { return a.X * b.X + a.Y * b.Y + a.Z * b.Z; }
-inline double Length(TVec3 a) { return std::sqrt(Dot(a, a)); }
-inline TVec3 Normalize(TVec3 a) { return a * (1.0 / Length(a)); }
 inline TVec3 Reflect(TVec3 d, TVec3 n) { return d - n * (2.0 * Dot(d, n)); }
 
 inline constexpr double kPi = std::numbers::pi;
 
-inline double Clamp01(double v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
-inline double SmoothStep(double e0, double e1, double v) {
-  const double t = Clamp01((v - e0) / (e1 - e0));
-  return t * t * (3 - 2 * t);
-}
 inline double Mix(double a, double b, double t) { return a + (b - a) * t; }
 
 // Colour with straight (not premultiplied) alpha, components 0..1.
