@@ -13,6 +13,7 @@
 
 #include "console/ConsoleHost.h"
 #include "console/TerminalEncoder.h"
+#include "console/TerminalScreen.h"
 #include "console/recording/AsciicastWriter.h"
 #include "platform/Clock.h"
 
@@ -44,11 +45,12 @@ class TRecordingHost final : public TConsoleHost {
   void PressEscape() { Escape_ = true; }
 
   // The cells the terminal shows now, Terminal().X by Terminal().Y.
-  std::span<const TConsoleCell> TerminalCells() const { return Shown_; }
-  TCoord Terminal() const { return Terminal_; }
+  // (Valid until the next call.)
+  std::span<const TConsoleCell> TerminalCells() const;
+  TCoord Terminal() const { return Screen_.Terminal(); }
   // The screen buffer (the console's view of it).
-  std::span<const TConsoleCell> Screen() const { return Screen_; }
-  TCoord Size() const { return Size_; }
+  std::span<const TConsoleCell> Screen() const { return Screen_.Screen(); }
+  TCoord Size() const { return Screen_.Size(); }
 
   // The recording's time now: microseconds since the host was created, the
   // stamp the next output event gets.
@@ -75,27 +77,12 @@ class TRecordingHost final : public TConsoleHost {
 
  private:
   void Emit(std::string_view bytes);
-  // The terminal's view of the screen buffer, for pictures.
-  void UpdateShown();
-  void SendTitle();
-  TViewport Viewport() const;
 
   TClock& Clock_;
-  TCoord Terminal_;
-  TTerminalEncoder Encoder_;
+  TTerminalScreen Screen_;  // the terminal host's screen rules and bytes
   std::unique_ptr<TAsciicastWriter> Writer_;
   std::int64_t StartCounter_ = 0;
-
-  TCoord Size_;
-  TConsoleRect Window_;
-  TCoord Cursor_;
-  std::string Title_;
-  std::string SentTitle_;  // the user's title counts as shown: it is unknown
-  TScreenContent Content_ = TScreenContent::scText;
-  bool Sized_ = false;  // top left until the program first sizes the buffer, centred after
-  std::vector<TConsoleCell> Screen_;
-  std::vector<TConsoleCell> Shown_;
-  std::string Text_;  // reused for title sequences
+  mutable std::vector<TConsoleCell> Shown_;
   const volatile std::sig_atomic_t* StopFlag_ = nullptr;
   bool Escape_ = false;
   bool Closed_ = false;
