@@ -417,6 +417,9 @@ std::string_view TTerminalEncoder::EncodeFrame(std::span<const TConsoleCell> cel
     for (std::int32_t r = 0; r < viewport.Size.Y; ++r) {
       const std::size_t offset = static_cast<std::size_t>(viewport.Source.Y + r) * bufferSize.X +
                                  viewport.Source.X;
+      // Whole unchanged rows are the common case while text is shown.
+      if (std::memcmp(cells.data() + offset, Last_.data() + offset, static_cast<std::size_t>(width) * sizeof(TConsoleCell)) == 0)
+        continue;
       DrawChanges(cells.data() + offset, Last_.data() + offset, width, viewport.Screen.Y + r);
     }
   }
