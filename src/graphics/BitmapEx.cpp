@@ -47,7 +47,7 @@ void TBitmapEx::SetSize(std::int32_t width, std::int32_t height) {
 // Builds the new store white, then copies the overlap of the old pixels
 // from the top-left corner.
 void TBitmapEx::Reallocate(std::int32_t width, std::int32_t height, TPixelFormat format) {
-  std::vector<std::uint32_t> fresh(StoreWords(width, height, format), kWhite32);
+  TPixelStore fresh(StoreWords(width, height, format), kWhite32);
   const std::size_t bpp = format == pf32bit ? 4 : 3;
   const std::size_t copyBytes = static_cast<std::size_t>(std::min(width, Width_)) * bpp;
   const std::int32_t rows = std::min(height, Height_);
@@ -62,18 +62,32 @@ void TBitmapEx::Reallocate(std::int32_t width, std::int32_t height, TPixelFormat
 
 void TBitmapEx::SetPixelFormat(TPixelFormat format) {
   if (format == Format_) return;
-  std::vector<std::uint32_t> fresh(StoreWords(Width_, Height_, format), 0);
   const std::size_t count = static_cast<std::size_t>(Width_) * Height_;
   const std::uint8_t* src = Bytes();
-  auto* dst = reinterpret_cast<std::uint8_t*>(fresh.data());
   if (format == pf32bit) {
-    for (std::size_t i = 0; i < count; ++i, src += 3, dst += 4) {
-      dst[0] = src[0];
-      dst[1] = src[1];
-      dst[2] = src[2];
-      dst[3] = 0;
+    // Four pixels from three words at a time, alpha 0, into a store that is
+    // not filled first (the pictures are large).
+    TPixelStore wide(StoreWords(Width_, Height_, format));
+    std::uint32_t* out = wide.data();
+    std::size_t i = 0;
+    for (; i + 4 <= count; i += 4, src += 12, out += 4) {
+      std::uint32_t a, b, c;
+      std::memcpy(&a, src, 4);
+      std::memcpy(&b, src + 4, 4);
+      std::memcpy(&c, src + 8, 4);
+      out[0] = a & 0xFFFFFFu;
+      out[1] = (a >> 24) | ((b & 0xFFFFu) << 8);
+      out[2] = (b >> 16) | ((c & 0xFFu) << 16);
+      out[3] = c >> 8;
     }
-  } else {
+    for (; i < count; ++i, src += 3) *out++ = src[0] | (src[1] << 8) | (static_cast<std::uint32_t>(src[2]) << 16);
+    Store_ = std::move(wide);
+    Format_ = format;
+    return;
+  }
+  TPixelStore fresh(StoreWords(Width_, Height_, format), 0);
+  auto* dst = reinterpret_cast<std::uint8_t*>(fresh.data());
+  {
     for (std::size_t i = 0; i < count; ++i, src += 4, dst += 3) {
       dst[0] = src[0];
       dst[1] = src[1];

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "base/Colors.h"
@@ -29,6 +31,29 @@ inline constexpr std::int32_t kMaxBitmapSide = 65535;
 
 // Result of LoadFromArchive when the record is missing or cannot be decoded.
 inline constexpr std::int32_t kLoadFromArchiveFailed = -5;
+
+// The pixel words of a bitmap. Sizing a store does not fill it: every
+// store is filled by its owner right after sizing (white, or converted
+// pixels), and large pictures need not be written twice.
+template <typename T>
+struct TNoFillAllocator : std::allocator<T> {
+  template <typename U>
+  struct rebind {
+    using other = TNoFillAllocator<U>;
+  };
+  TNoFillAllocator() = default;
+  template <typename U>
+  TNoFillAllocator(const TNoFillAllocator<U>&) noexcept {}
+  template <typename U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <typename U, typename... A>
+  void construct(U* p, A&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<A>(args)...);
+  }
+};
+using TPixelStore = std::vector<std::uint32_t, TNoFillAllocator<std::uint32_t>>;
 
 class TBitmapEx {
  public:
@@ -185,7 +210,7 @@ class TBitmapEx {
   std::int32_t PatternWidth_ = 0;
   std::int32_t PatternHeight_ = 0;
   // 32-bit words keep 32-bit rows aligned; 24-bit rows are packed bytes.
-  std::vector<std::uint32_t> Store_;
+  TPixelStore Store_;
 };
 
 // The clipping of the rectangle draws, on copies of the caller's values:

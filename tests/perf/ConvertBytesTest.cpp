@@ -56,3 +56,29 @@ TEST(ConvertBytes, EveryCellIsTheTableEntryOfItsPixel) {
 
 }  // namespace
 }  // namespace vt
+
+namespace vt {
+namespace {
+
+// A 24-bit picture taken to 32 bits keeps every colour byte and gets
+// alpha 0, for pixel counts with and without a remainder of the four
+// pixels converted at a time.
+TEST(PixelFormatBytes, TwentyFourToThirtyTwoBitsKeepsEveryByte) {
+  std::mt19937 rng(9);
+  for (const auto& [w, h] : {std::pair{80, 50}, {7, 3}, {1, 1}, {333, 2}, {5, 5}}) {
+    TBitmapEx bitmap(w, h, pf24bit);
+    std::vector<std::uint8_t> bytes;
+    for (std::int32_t y = 0; y < h; ++y)
+      for (std::int32_t x = 0; x < w * 3; ++x) bytes.push_back(bitmap.ScanLine(y)[x] = static_cast<std::uint8_t>(rng()));
+    bitmap.SetPixelFormat(pf32bit);
+    for (std::int32_t y = 0; y < h; ++y)
+      for (std::int32_t x = 0; x < w; ++x) {
+        const std::uint8_t* b = &bytes[(static_cast<std::size_t>(y) * w + x) * 3];
+        ASSERT_EQ(bitmap.Pixels(x, y), b[0] | (b[1] << 8) | (static_cast<std::uint32_t>(b[2]) << 16))
+            << w << "x" << h << " at " << x << "," << y;
+      }
+  }
+}
+
+}  // namespace
+}  // namespace vt
