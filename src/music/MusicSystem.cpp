@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <libopenmpt/libopenmpt.hpp>
@@ -23,10 +24,19 @@ constexpr int OutputRate = 44100;
 constexpr int OutputChannels = 2;
 constexpr Uint16 BufferFrames = 1024;  // about 23 ms
 
+// Only a regular file can be the module: a folder or a device in its place
+// (one that never ends, such as /dev/zero) and read errors count as a
+// module that cannot be loaded, not as an exception or an endless read.
 std::vector<char> ReadWholeFile(std::string_view name) {
-  std::ifstream in{std::string(name), std::ios::binary};
-  if (!in) return {};
-  return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(std::filesystem::path(name), error)) return {};
+  try {
+    std::ifstream in{std::string(name), std::ios::binary};
+    if (!in) return {};
+    return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  } catch (const std::exception&) {
+    return {};
+  }
 }
 
 }  // namespace
