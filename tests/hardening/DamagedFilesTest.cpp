@@ -247,6 +247,9 @@ struct TFileDamage {
   std::function<void(std::string&)> Change;  // nullptr: the file is removed
   // The last lines on the screen; empty when the show may also play.
   std::vector<std::string> LastRows;
+  // With Change nullptr: what stands in the file's place, "folder" or the
+  // target of a symbolic link; nothing when null.
+  const char* Instead = nullptr;
 };
 
 class DamagedFile : public ::testing::TestWithParam<TFileDamage> {};
@@ -258,6 +261,11 @@ TEST_P(DamagedFile, StopsWithTheMessage) {
     Damage(scratch.Show / damage.File, damage.Change);
   } else {
     fs::remove(scratch.Show / damage.File);
+    if (damage.Instead && std::string_view(damage.Instead) == "folder") {
+      fs::create_directory(scratch.Show / damage.File);
+    } else if (damage.Instead) {
+      fs::create_symlink(damage.Instead, scratch.Show / damage.File);
+    }
   }
   const TFolders folders(scratch);
   const TShowRun run = RunShow(scratch, {"--steps", "30"});
@@ -290,6 +298,10 @@ INSTANTIATE_TEST_SUITE_P(
         TFileDamage{"ModuleTagFlipped", "vorthalune.it", [](std::string& b) { Flip(b, 0); }, {}},
         TFileDamage{"ModuleNoisyPatterns", "vorthalune.it",
                     [](std::string& b) { b.replace(b.size() / 4, 65536, Noise(65536)); }, {}},
+        // Not a file at all: a folder, a device that never ends.
+        TFileDamage{"ModuleIsAFolder", "vorthalune.it", nullptr, kMusicRows, "folder"},
+        TFileDamage{"ModuleIsEndless", "vorthalune.it", nullptr, kMusicRows, "/dev/zero"},
+        TFileDamage{"CodecIsAFolder", "libCorvaneEx.so", nullptr, kArchiveRows, "folder"},
         TFileDamage{"CodecMissing", "libCorvaneEx.so", nullptr, kArchiveRows},
         TFileDamage{"CodecEmpty", "libCorvaneEx.so", [](std::string& b) { b.clear(); }, kArchiveRows},
         // Its headers intact, its segments cut off: once a crash in dlopen.

@@ -104,7 +104,11 @@ TTreeState SnapshotTree(const fs::path& root) {
     e.Mode = entry.symlink_status().permissions();
     // A folder's own time changes with its entries, which are compared.
     if (!e.Directory) e.ModifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
-    if (!e.Directory) e.Bytes = ReadAll(entry.path());
+    if (S_ISLNK(st.st_mode)) {
+      e.Bytes = "-> " + fs::read_symlink(entry.path()).string();  // never followed
+    } else if (S_ISREG(st.st_mode)) {
+      e.Bytes = ReadAll(entry.path());
+    }
     state[fs::relative(entry.path(), root).string()] = std::move(e);
   }
   return state;
