@@ -2,7 +2,8 @@
 // counts: scripts/perf/compare-callgrind.sh runs it under callgrind with
 // collection only inside vt_measured_pass.
 //   compare_once capture FILE             play the show, save the frames
-//   compare_once OP FILE [FRAMES]         run OP once on the first FRAMES
+//   compare_once OP FILE [FRAMES]         run OP once on FRAMES frames spread
+//                                         evenly over the show
 // OP: convert, full16, fulltc, diff16, difftc (Convert + diff encoding),
 // caca, chafa16, chafatc. Prints "OP frames bytes".
 #include <cstdio>
@@ -41,15 +42,19 @@ int main(int argc, char** argv) {
     const std::size_t frames = argc > 3 ? std::min<std::size_t>(std::stoul(argv[3]), own.Frames()) : own.Frames();
     TCacaPeer caca;
     TChafaPeer chafa16(TChafaColors::ch16), chafaTc(TChafaColors::chTrueColor);
-    std::function<std::size_t(std::size_t)> body;
-    if (op == "convert") body = [&](std::size_t i) { return own.Convert(i), std::size_t{0}; };
-    else if (op == "full16") body = [&](std::size_t i) { return own.EncodeFull(i, TColorMode::cmAnsi16); };
-    else if (op == "fulltc") body = [&](std::size_t i) { return own.EncodeFull(i, TColorMode::cmTrueColor); };
-    else if (op == "diff16") body = [&](std::size_t i) { return own.ConvertDiff(i, TColorMode::cmAnsi16); };
-    else if (op == "difftc") body = [&](std::size_t i) { return own.ConvertDiff(i, TColorMode::cmTrueColor); };
-    else if (op == "caca") body = [&](std::size_t i) { return caca.Render(own.Opaque(i)); };
-    else if (op == "chafa16") body = [&](std::size_t i) { return chafa16.Render(own.Opaque(i)); };
-    else if (op == "chafatc") body = [&](std::size_t i) { return chafaTc.Render(own.Opaque(i)); };
+    std::function<std::size_t(std::size_t)> side;
+    // The i-th of `frames` frames spread over the capture.
+    const std::function<std::size_t(std::size_t)> body = [&](std::size_t i) {
+      return side(i * own.Frames() / frames);
+    };
+    if (op == "convert") side = [&](std::size_t i) { return own.Convert(i), std::size_t{0}; };
+    else if (op == "full16") side = [&](std::size_t i) { return own.EncodeFull(i, TColorMode::cmAnsi16); };
+    else if (op == "fulltc") side = [&](std::size_t i) { return own.EncodeFull(i, TColorMode::cmTrueColor); };
+    else if (op == "diff16") side = [&](std::size_t i) { return own.ConvertDiff(i, TColorMode::cmAnsi16); };
+    else if (op == "difftc") side = [&](std::size_t i) { return own.ConvertDiff(i, TColorMode::cmTrueColor); };
+    else if (op == "caca") side = [&](std::size_t i) { return caca.Render(own.Opaque(i)); };
+    else if (op == "chafa16") side = [&](std::size_t i) { return chafa16.Render(own.Opaque(i)); };
+    else if (op == "chafatc") side = [&](std::size_t i) { return chafaTc.Render(own.Opaque(i)); };
     else {
       std::fprintf(stderr, "compare_once: unknown operation %s\n", op.c_str());
       return 2;

@@ -4,7 +4,8 @@
 # encoding against libcaca and chafa on the same frames of the real show.
 #   scripts/perf/compare-callgrind.sh [BUILD_DIR] [FRAMES]
 # BUILD_DIR defaults to build; FRAMES (default all 36) limits every side to
-# the first FRAMES frames (chafa costs some 1.5e8 instructions a frame).
+# FRAMES frames spread over the show (chafa costs some 1.5e8 instructions a
+# frame).
 # Prints instructions and bytes per frame and the ratios; with
 # VT_COMPARE_CHECK=1 fails unless Convert + diff encoding stays within
 # 1/150 of libcaca's instructions in both colour modes.
