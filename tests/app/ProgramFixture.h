@@ -3,7 +3,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <png.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "console/recording/CellPainter.h"
+#include "PngRead.h"
 
 namespace vt {
 
@@ -59,17 +58,5 @@ class ProgramFixture : public ::testing::Test {
 
   fs::path Dir;
 };
-
-
-inline TRgbImage ReadPng(const fs::path& path) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  TRgbImage out;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return out;
-  image.format = PNG_FORMAT_RGB;
-  out = TRgbImage(static_cast<int>(image.width), static_cast<int>(image.height));
-  if (!png_image_finish_read(&image, nullptr, out.Pixels.data(), 0, nullptr)) return {};
-  return out;
-}
 
 }  // namespace vt

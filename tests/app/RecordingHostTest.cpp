@@ -61,6 +61,25 @@ void PlayScript(TWinConsole& console, TVirtualClock& clock, std::function<void(s
   loop.Run();
 }
 
+// Plays the script through a recording host writing `path` in `mode` and
+// returns the recording as read back (the file is removed again).
+TCastFile RecordScript(const std::filesystem::path& path, TColorMode mode) {
+  {
+    TVirtualClock clock;
+    TRecordingHostSettings settings;
+    settings.ColorMode = mode;
+    settings.RecordFile = path.string();
+    auto owned = std::make_unique<TRecordingHost>(clock, settings);
+    TRecordingHost* recorder = owned.get();
+    TWinConsole console(std::move(owned));
+    PlayScript(console, clock, {});
+    recorder->Close();
+  }
+  TCastFile cast = ReadCastFile(path.string());
+  std::filesystem::remove(path);
+  return cast;
+}
+
 class RecordingVersusMemory : public ::testing::TestWithParam<TColorMode> {};
 
 TEST_P(RecordingVersusMemory, ReplayShowsTheMemoryHostsCellsAtEveryStep) {
@@ -77,19 +96,7 @@ TEST_P(RecordingVersusMemory, ReplayShowsTheMemoryHostsCellsAtEveryStep) {
 
   const auto path = std::filesystem::temp_directory_path() /
                     ("vt-replay-" + std::to_string(getpid()) + "-" + std::to_string(static_cast<int>(GetParam())) + ".cast");
-  {
-    TVirtualClock clock;
-    TRecordingHostSettings settings;
-    settings.ColorMode = GetParam();
-    settings.RecordFile = path.string();
-    auto owned = std::make_unique<TRecordingHost>(clock, settings);
-    TRecordingHost* recorder = owned.get();
-    TWinConsole console(std::move(owned));
-    PlayScript(console, clock, {});
-    recorder->Close();
-  }
-  TCastFile cast = ReadCastFile(path.string());
-  std::filesystem::remove(path);
+  TCastFile cast = RecordScript(path, GetParam());
   ASSERT_TRUE(cast.Ok);
   // The last event gives the terminal back (normal screen): not part of any step.
   ASSERT_FALSE(cast.Events.empty());
@@ -171,19 +178,7 @@ std::string TerminalHostBytes(TColorMode mode) {
 
 TEST_P(RecordingVersusMemory, RecordingHoldsExactlyTheTerminalHostsBytes) {
   const auto path = std::filesystem::temp_directory_path() / ("vt-bytes-" + std::to_string(getpid()) + ".cast");
-  {
-    TVirtualClock clock;
-    TRecordingHostSettings settings;
-    settings.ColorMode = GetParam();
-    settings.RecordFile = path.string();
-    auto owned = std::make_unique<TRecordingHost>(clock, settings);
-    TRecordingHost* recorder = owned.get();
-    TWinConsole console(std::move(owned));
-    PlayScript(console, clock, {});
-    recorder->Close();
-  }
-  const TCastFile cast = ReadCastFile(path.string());
-  std::filesystem::remove(path);
+  const TCastFile cast = RecordScript(path, GetParam());
   ASSERT_TRUE(cast.Ok);
   std::string recorded;
   for (const TCastEvent& event : cast.Events) recorded += event.Bytes;

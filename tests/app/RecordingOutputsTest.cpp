@@ -2,7 +2,6 @@
 // and sample bytes, also after an interrupted run), PNGs written row by row,
 // and contact sheets (layout, labels, reduced pictures, errors).
 #include <gtest/gtest.h>
-#include <png.h>
 #include <unistd.h>
 
 #include <array>
@@ -10,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "PngRead.h"
 #include "base/Exception.h"
 #include "console/recording/ContactSheet.h"
 #include "console/recording/WavWriter.h"
@@ -108,16 +108,6 @@ TEST(PngRowWriter, RaisesWhenRowsAreMissingOrTheFileCannotBeMade) {
   EXPECT_THROW(TPngRowWriter(dir / "empty.png", 0, 2), Exception);
 }
 
-TRgbImage ReadPng(const std::string& path) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  TRgbImage out;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return out;
-  image.format = PNG_FORMAT_RGB;
-  out = TRgbImage(static_cast<int>(image.width), static_cast<int>(image.height));
-  if (!png_image_finish_read(&image, nullptr, out.Pixels.data(), 0, nullptr)) return {};
-  return out;
-}
 std::array<std::uint8_t, 3> Pixel(const TRgbImage& image, int x, int y) {
   const std::uint8_t* p = image.Row(y) + x * 3;
   return {p[0], p[1], p[2]};
