@@ -6,6 +6,7 @@
 
 #include "graphics/BitmapEx.h"
 #include "graphics/BitmapFont.h"
+#include "graphics/SolidGlyphFont.h"
 
 namespace vt {
 namespace {
@@ -97,17 +98,11 @@ TEST(FastLetters, WorkedExampleRushesDriftsAndRushesOn) {
 
 class LetterRender : public ::testing::Test {
  protected:
-  TBitmapEx picture{16 * 4, 6 * 4};
-  TBitmapFont font;
+  testing::SolidGlyphFont glyphs;
+  TBitmapFont& font = glyphs.Font;
   TBitmapEx target{20, 10};
   TFastLetters letters;
   void SetUp() override {
-    picture.Fill(0xFFFFFFFF);
-    font.SetCellWidth(4);
-    font.SetCellHeight(4);
-    font.SetImage(&picture);
-    font.SetFirstChar(32);
-    font.SetMetrics(Font0Metrics, kFontGlyphCount);
     target.Fill(0);
     letters.SetTarget(&target);
   }

@@ -6,7 +6,7 @@
 
 #include "base/Random.h"
 #include "graphics/BitmapEx.h"
-#include "parts/GlyphFont.h"
+#include "graphics/SolidGlyphFont.h"
 
 namespace vt {
 namespace {
