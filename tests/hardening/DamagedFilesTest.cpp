@@ -8,6 +8,8 @@
 // is none.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <random>
 #include <regex>
@@ -85,6 +87,7 @@ struct TPictureDamage {
   // pixels) so that the show plays.
   std::vector<std::string> Reports;
 };
+void PrintTo(const TPictureDamage& c, std::ostream* os) { *os << c.Name; }
 
 class DamagedPicture : public ::testing::TestWithParam<TPictureDamage> {};
 
@@ -184,6 +187,7 @@ struct TArchiveDamage {
   std::function<void(std::string&)> Change;  // nullptr: the archive is removed
   TOutcome Outcome;
 };
+void PrintTo(const TArchiveDamage& c, std::ostream* os) { *os << c.Name; }
 
 class DamagedArchive : public ::testing::TestWithParam<TArchiveDamage> {};
 
@@ -251,6 +255,7 @@ struct TFileDamage {
   // target of a symbolic link; nothing when null.
   const char* Instead = nullptr;
 };
+void PrintTo(const TFileDamage& c, std::ostream* os) { *os << c.Name; }
 
 class DamagedFile : public ::testing::TestWithParam<TFileDamage> {};
 

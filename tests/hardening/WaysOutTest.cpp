@@ -7,6 +7,8 @@
 // the conventional exit status, and a stop message stays readable.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <chrono>
 #include <csignal>
 #include <thread>
@@ -25,6 +27,7 @@ struct TSignalCase {
   int Status;
   const char* Report;  // the shell's words for the signal
 };
+void PrintTo(const TSignalCase& c, std::ostream* os) { *os << c.Name; }
 
 class WaysOut : public ::testing::TestWithParam<TSignalCase> {};
 
