@@ -1,8 +1,9 @@
 // Frame conversion: one table read per console cell. The loops run over
 // the console's size; cells beyond the bitmap read the colour with all bits
 // set (entry 4095), pixels beyond the console are dropped. The table holds
-// whole cells, so a pixel costs an index, a read and a store; on processors
-// with AVX2 eight pixels go at once through a gather.
+// whole cells (byte 1 zero), so a pixel costs an index, a read and a store
+// that keeps the cell's byte 1, which conversion never writes; on
+// processors with AVX2 eight pixels go at once through a gather.
 #include <algorithm>
 #include <cstring>
 
@@ -18,6 +19,16 @@ namespace vt {
 
 namespace {
 
+// Byte 1 of a cell (the high byte of the character field) is left as it is.
+constexpr std::uint32_t kKeptByte = 0x0000FF00u;
+
+inline void StoreCell(TConsoleCell* dst, std::uint32_t cell) {
+  std::uint32_t old;
+  std::memcpy(&old, static_cast<const void*>(dst), 4);
+  cell |= old & kKeptByte;
+  std::memcpy(static_cast<void*>(dst), &cell, 4);
+}
+
 // Memory order blue, green, red: red is nibble 0 of the index.
 inline std::uint32_t IndexOf(std::uint32_t pixel) {
   return ((pixel >> 20) & 0x00F) | ((pixel >> 8) & 0x0F0) | ((pixel << 4) & 0xF00);
@@ -26,7 +37,7 @@ inline std::uint32_t IndexOf(std::uint32_t pixel) {
 void ConvertRow24(const std::uint8_t* src, std::int32_t count, const std::uint32_t* cells, TConsoleCell* dst) {
   for (std::int32_t x = 0; x < count; ++x, src += 3) {
     const std::uint32_t index = (src[2] >> 4) | ((src[1] >> 4) << 4) | ((src[0] >> 4) << 8);
-    std::memcpy(static_cast<void*>(dst + x), cells + index, 4);
+    StoreCell(dst + x, cells[index]);
   }
 }
 
@@ -34,7 +45,7 @@ void ConvertRow32(const std::uint8_t* src, std::int32_t count, const std::uint32
   for (std::int32_t x = 0; x < count; ++x, src += 4) {
     std::uint32_t pixel;
     std::memcpy(&pixel, src, 4);
-    std::memcpy(static_cast<void*>(dst + x), cells + IndexOf(pixel), 4);
+    StoreCell(dst + x, cells[IndexOf(pixel)]);
   }
 }
 
@@ -42,6 +53,7 @@ void ConvertRow32(const std::uint8_t* src, std::int32_t count, const std::uint32
 __attribute__((target("avx2"))) void ConvertRow32Avx2(const std::uint8_t* src, std::int32_t count,
                                                       const std::uint32_t* cells, TConsoleCell* dst) {
   const __m256i low = _mm256_set1_epi32(0x00F), mid = _mm256_set1_epi32(0x0F0), high = _mm256_set1_epi32(0xF00);
+  const __m256i kept = _mm256_set1_epi32(static_cast<int>(kKeptByte));
   std::int32_t x = 0;
   for (; x + 8 <= count; x += 8) {
     const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + 4 * x));
@@ -49,7 +61,8 @@ __attribute__((target("avx2"))) void ConvertRow32Avx2(const std::uint8_t* src, s
         _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(p, 20), low), _mm256_and_si256(_mm256_srli_epi32(p, 8), mid)),
         _mm256_and_si256(_mm256_slli_epi32(p, 4), high));
     const __m256i c = _mm256_i32gather_epi32(reinterpret_cast<const int*>(cells), index, 4);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + x), c);
+    const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + x));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + x), _mm256_or_si256(c, _mm256_and_si256(old, kept)));
   }
   ConvertRow32(src + 4 * x, count - x, cells, dst + x);
 }
@@ -58,7 +71,7 @@ const bool kHaveAvx2 = __builtin_cpu_supports("avx2");
 #endif
 
 void FillCells(TConsoleCell* dst, std::int32_t count, std::uint32_t cell) {
-  for (std::int32_t x = 0; x < count; ++x) std::memcpy(static_cast<void*>(dst + x), &cell, 4);
+  for (std::int32_t x = 0; x < count; ++x) StoreCell(dst + x, cell);
 }
 
 }  // namespace
