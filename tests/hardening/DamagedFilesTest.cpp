@@ -8,9 +8,8 @@
 // is none.
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <algorithm>
+#include <ostream>
 #include <random>
 #include <regex>
 #include <sstream>

@@ -7,10 +7,9 @@
 // the conventional exit status, and a stop message stays readable.
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <chrono>
 #include <csignal>
+#include <ostream>
 #include <thread>
 
 #include "HardeningKit.h"
