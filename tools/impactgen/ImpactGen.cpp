@@ -4,6 +4,7 @@
 // Deterministic: the same textures give the same record, byte for byte.
 //
 //   impactgen <planet.tga> <clouds.tga> <out.rec> [--jpeg out.jpg] [--quality Q]
+//             [--chroma full|half]
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -31,7 +32,8 @@ void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) 
   if (std::fclose(f) != 0 || !ok) throw Exception("cannot write " + path);
 }
 
-int Run(const std::vector<std::string>& plain, const std::string& jpegPath, int quality) {
+int Run(const std::vector<std::string>& plain, const std::string& jpegPath, int quality,
+        TChromaSampling sampling) {
   const auto start = std::chrono::steady_clock::now();
   TBitmapEx planet, clouds;
   planet.LoadFromTargaFile(plain[0]);
@@ -56,7 +58,7 @@ int Run(const std::vector<std::string>& plain, const std::string& jpegPath, int 
       }
     }
   }
-  const std::vector<std::uint8_t> jpeg = EncodeJpeg(rgb, width, height, quality);
+  const std::vector<std::uint8_t> jpeg = EncodeJpeg(rgb, width, height, quality, sampling);
   // Read it back the way the show does, to check the size and report the loss.
   TBitmapEx decoded;
   decoded.LoadFromJPEGStream(jpeg);
@@ -80,8 +82,9 @@ int Run(const std::vector<std::string>& plain, const std::string& jpegPath, int 
   WriteFile(plain[2], record);
   if (!jpegPath.empty()) WriteFile(jpegPath, jpeg);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("impactgen: %d cells, sheet %d x %d, JPEG %zu bytes (quality %d, PSNR %.1f dB), %.1f s\n",
-              kSheetCells, width, height, jpeg.size(), quality, psnr, seconds);
+  std::printf("impactgen: %d cells, sheet %d x %d, JPEG %zu bytes (quality %d, %s chroma, PSNR %.1f dB), %.1f s\n",
+              kSheetCells, width, height, jpeg.size(), quality,
+              sampling == TChromaSampling::csHalf ? "2 x 2" : "full", psnr, seconds);
   return 0;
 }
 
@@ -91,18 +94,25 @@ int main(int argc, char** argv) {
   std::vector<std::string> plain;
   std::string jpegPath;
   int quality = kSheetQuality;
+  TChromaSampling sampling = kSheetChroma;
+  bool ok = true;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--jpeg" && i + 1 < argc) jpegPath = argv[++i];
     else if (a == "--quality" && i + 1 < argc) quality = std::atoi(argv[++i]);
-    else plain.push_back(a);
+    else if (a == "--chroma" && i + 1 < argc) {
+      const std::string v = argv[++i];
+      ok = ok && (v == "full" || v == "half");
+      sampling = v == "full" ? TChromaSampling::csFull : TChromaSampling::csHalf;
+    } else plain.push_back(a);
   }
-  if (plain.size() != 3 || quality < 1 || quality > 100) {
-    std::fprintf(stderr, "usage: impactgen <planet.tga> <clouds.tga> <out.rec> [--jpeg out.jpg] [--quality Q]\n");
+  if (!ok || plain.size() != 3 || quality < 1 || quality > 100) {
+    std::fprintf(stderr, "usage: impactgen <planet.tga> <clouds.tga> <out.rec> [--jpeg out.jpg] [--quality Q]"
+                         " [--chroma full|half]\n");
     return 2;
   }
   try {
-    return Run(plain, jpegPath, quality);
+    return Run(plain, jpegPath, quality, sampling);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "impactgen: %s\n", e.what());
     return 1;

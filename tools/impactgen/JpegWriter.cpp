@@ -31,7 +31,8 @@ void ErrorExit(j_common_ptr info) {
   std::longjmp(job->Jump, 1);
 }
 
-bool Compress(TJob& job, const std::uint8_t* rgb, std::int32_t width, std::int32_t height, int quality) {
+bool Compress(TJob& job, const std::uint8_t* rgb, std::int32_t width, std::int32_t height, int quality,
+              TChromaSampling sampling) {
   if (setjmp(job.Jump) != 0) return false;
   jpeg_mem_dest(&job.Info, &job.Buffer, &job.Size);
   job.Info.image_width = static_cast<JDIMENSION>(width);
@@ -42,9 +43,11 @@ bool Compress(TJob& job, const std::uint8_t* rgb, std::int32_t width, std::int32
   jpeg_set_quality(&job.Info, quality, TRUE);
   job.Info.dct_method = JDCT_ISLOW;
   job.Info.optimize_coding = TRUE;
+  // Luma carries the sampling factors: 2 x 2 on luma halves both chroma planes.
+  const int luma = sampling == TChromaSampling::csHalf ? 2 : 1;
   for (int i = 0; i < job.Info.num_components; ++i) {
-    job.Info.comp_info[i].h_samp_factor = 1;
-    job.Info.comp_info[i].v_samp_factor = 1;
+    job.Info.comp_info[i].h_samp_factor = i == 0 ? luma : 1;
+    job.Info.comp_info[i].v_samp_factor = i == 0 ? luma : 1;
   }
   jpeg_start_compress(&job.Info, TRUE);
   const std::size_t stride = static_cast<std::size_t>(width) * 3;
@@ -59,7 +62,7 @@ bool Compress(TJob& job, const std::uint8_t* rgb, std::int32_t width, std::int32
 }  // namespace
 
 std::vector<std::uint8_t> EncodeJpeg(std::span<const std::uint8_t> rgb, std::int32_t width,
-                                     std::int32_t height, int quality) {
+                                     std::int32_t height, int quality, TChromaSampling sampling) {
   if (width <= 0 || height <= 0 || width > 65500 || height > 65500)
     throw Exception("JPEG encoder: picture size out of range");
   if (rgb.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3)
@@ -69,7 +72,7 @@ std::vector<std::uint8_t> EncodeJpeg(std::span<const std::uint8_t> rgb, std::int
   job.Errors.error_exit = ErrorExit;
   job.Info.client_data = &job;
   jpeg_create_compress(&job.Info);
-  const bool ok = Compress(job, rgb.data(), width, height, quality);
+  const bool ok = Compress(job, rgb.data(), width, height, quality, sampling);
   std::vector<std::uint8_t> out;
   if (ok) out.assign(job.Buffer, job.Buffer + job.Size);
   jpeg_destroy_compress(&job.Info);
