@@ -16,19 +16,17 @@ Int Saturate(double v) {
 
 std::int64_t RoundHalfEven(double value) {
   // nearbyint follows the current rounding mode, which is round-to-nearest-
-  // even unless someone changed it; std::rint would too. Do it by hand so a
-  // changed mode cannot alter the show.
-  const double floor = std::floor(value);
-  const double diff = value - floor;
-  double r;
-  if (diff > 0.5) {
-    r = floor + 1.0;
-  } else if (diff < 0.5) {
-    r = floor;
-  } else {
-    r = (std::fmod(floor, 2.0) == 0.0) ? floor : floor + 1.0;
-  }
-  return Saturate<std::int64_t>(r);
+  // even unless someone changed it. Do it by hand so a changed mode cannot
+  // alter the show: every step below is exact (truncating conversions, and
+  // sums of integers and halves below 2^52), so no mode is involved.
+  // From 2^52 on every double is an integer (and NaN and the infinities
+  // fail the test too): those only saturate.
+  if (!(std::fabs(value) < 4503599627370496.0)) return Saturate<std::int64_t>(value);
+  const std::int64_t trunc = static_cast<std::int64_t>(value);
+  const std::int64_t floor = trunc - (value < static_cast<double>(trunc) ? 1 : 0);
+  const double half = static_cast<double>(floor) + 0.5;
+  const bool up = value > half || (value == half && (floor & 1) != 0);
+  return floor + (up ? 1 : 0);
 }
 
 std::int32_t Round32(double value) {
