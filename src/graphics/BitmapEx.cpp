@@ -14,8 +14,6 @@ namespace vt {
 
 namespace {
 
-constexpr std::uint32_t kWhite32 = 0xFFFFFFFFu;
-
 std::size_t StoreWords(std::int32_t width, std::int32_t height, TPixelFormat format) {
   const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
                             (format == pf32bit ? 4u : 3u);
@@ -44,17 +42,33 @@ void TBitmapEx::SetSize(std::int32_t width, std::int32_t height) {
   Reallocate(width, height, Format_);
 }
 
-// Builds the new store white, then copies the overlap of the old pixels
-// from the top-left corner.
-void TBitmapEx::Reallocate(std::int32_t width, std::int32_t height, TPixelFormat format) {
-  TPixelStore fresh(StoreWords(width, height, format), kWhite32);
+void TBitmapEx::SetSizeForOverwrite(std::int32_t width, std::int32_t height) {
+  CheckSize(width, height);
+  if (width == Width_ && height == Height_) return;
+  Reallocate(width, height, Format_, TNewArea::naUnfilled);
+}
+
+// Builds the new store, copies the overlap of the old pixels from the
+// top-left corner and, unless the caller overwrites it all, whitens only
+// what the copy did not cover (the right of each kept row, the rows below).
+void TBitmapEx::Reallocate(std::int32_t width, std::int32_t height, TPixelFormat format, TNewArea area) {
+  TPixelStore fresh(StoreWords(width, height, format));
   const std::size_t bpp = format == pf32bit ? 4 : 3;
+  const std::size_t line = static_cast<std::size_t>(width) * bpp;
   const std::size_t copyBytes = static_cast<std::size_t>(std::min(width, Width_)) * bpp;
-  const std::int32_t rows = std::min(height, Height_);
+  const std::int32_t rows = copyBytes > 0 ? std::min(height, Height_) : 0;
   auto* dst = reinterpret_cast<std::uint8_t*>(fresh.data());
-  for (std::int32_t y = 0; y < rows && copyBytes > 0; ++y)
-    std::memcpy(dst + static_cast<std::size_t>(y) * width * bpp,
-                Bytes() + static_cast<std::size_t>(y) * Width_ * bpp, copyBytes);
+  const bool white = area == TNewArea::naWhite;
+  for (std::int32_t y = 0; y < rows; ++y) {
+    std::uint8_t* row = dst + static_cast<std::size_t>(y) * line;
+    std::memcpy(row, Bytes() + static_cast<std::size_t>(y) * Width_ * bpp, copyBytes);
+    if (white && line > copyBytes) std::memset(row + copyBytes, 0xFF, line - copyBytes);
+  }
+  // Every byte of white is 0xFF; the tail word of a 24-bit store too.
+  if (white) {
+    const std::size_t done = static_cast<std::size_t>(rows) * line;
+    std::memset(dst + done, 0xFF, fresh.size() * 4 - done);
+  }
   Store_ = std::move(fresh);
   Width_ = width;
   Height_ = height;

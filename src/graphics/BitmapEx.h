@@ -71,6 +71,9 @@ class TBitmapEx {
   void SetWidth(std::int32_t width);
   void SetHeight(std::int32_t height);
   void SetSize(std::int32_t width, std::int32_t height);
+  // SetSize for a caller that writes every pixel next (the loaders): the
+  // new store is not filled, so its values are unspecified until written.
+  void SetSizeForOverwrite(std::int32_t width, std::int32_t height);
 
   TPixelFormat PixelFormat() const { return Format_; }
   // 24 -> 32 keeps the colours and gives every pixel alpha 0; 32 -> 24
@@ -199,7 +202,9 @@ class TBitmapEx {
   void ShrinkHalf(TBitmapEx& dest);
 
  private:
-  void Reallocate(std::int32_t width, std::int32_t height, TPixelFormat format);
+  enum class TNewArea { naWhite, naUnfilled };
+  void Reallocate(std::int32_t width, std::int32_t height, TPixelFormat format,
+                  TNewArea area = TNewArea::naWhite);
   void CheckRow(std::int32_t y) const;
   std::uint8_t* Bytes() { return reinterpret_cast<std::uint8_t*>(Store_.data()); }
   const std::uint8_t* Bytes() const { return reinterpret_cast<const std::uint8_t*>(Store_.data()); }

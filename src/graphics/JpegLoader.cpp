@@ -131,7 +131,7 @@ void TBitmapEx::LoadFromJPEGStream(std::span<const std::uint8_t> bytes) {
 
   TBitmapEx picture;
   picture.SetPixelFormat(pf24bit);
-  picture.SetSize(static_cast<std::int32_t>(w), static_cast<std::int32_t>(h));
+  picture.SetSizeForOverwrite(static_cast<std::int32_t>(w), static_cast<std::int32_t>(h));
   std::vector<JSAMPROW> rows(h);
   for (JDIMENSION y = 0; y < h; ++y) rows[y] = picture.ScanLine(static_cast<std::int32_t>(y));
   if (!ReadRows(c, rows.data())) Fail(c);

@@ -97,7 +97,7 @@ void TBitmapEx::LoadFromTargaStream(std::span<const std::uint8_t> bytes) {
 
   TBitmapEx picture;
   picture.SetPixelFormat(h.Depth == 32 ? pf32bit : pf24bit);
-  picture.SetSize(h.Width, h.Height);
+  picture.SetSizeForOverwrite(h.Width, h.Height);
   const std::size_t line = std::size_t{h.Width} * p;
   for (std::int32_t y = 0; y < h.Height && line > 0; ++y)
     std::memcpy(picture.ScanLine(y), buffer.data() + y * line, line);
