@@ -69,6 +69,61 @@ TColorSeqs MakeSeqs() {
 
 const TColorSeqs kSeqs = MakeSeqs();
 
+// Lengths of the sequence from a known pen to an attribute, by which
+// colours differ (bit 0 the foreground, bit 1 the background) and the
+// attribute: what the gap fill weighs without walking SeqFor's branches.
+struct TSeqLengths {
+  std::uint8_t Length[2][4][256];
+};
+
+TSeqLengths MakeSeqLengths() {
+  TSeqLengths t{};
+  for (int m = 0; m < 2; ++m)
+    for (int a = 0; a < 256; ++a) {
+      t.Length[m][1][a] = kSeqs.Fore[m][a & 15].Length;
+      t.Length[m][2][a] = kSeqs.Back[m][a >> 4].Length;
+      t.Length[m][3][a] = kSeqs.Both[m][a].Length;
+    }
+  return t;
+}
+
+const TSeqLengths kSeqLengths = MakeSeqLengths();
+
+// The same by pointer: the sequence from a known pen, by which colours
+// differ and the attribute (null where none differ).
+struct TSeqPointers {
+  const TColorSeq* Seq[2][4][256];
+};
+
+TSeqPointers MakeSeqPointers() {
+  TSeqPointers t{};
+  for (int m = 0; m < 2; ++m)
+    for (int a = 0; a < 256; ++a) {
+      t.Seq[m][1][a] = &kSeqs.Fore[m][a & 15];
+      t.Seq[m][2][a] = &kSeqs.Back[m][a >> 4];
+      t.Seq[m][3][a] = &kSeqs.Both[m][a];
+    }
+  return t;
+}
+
+const TSeqPointers kSeqPointers = MakeSeqPointers();
+
+// Which colours differ, by the low byte of pen ^ attribute: bit 0 the
+// foreground, bit 1 the background.
+struct TDiffKinds {
+  std::uint8_t Kind[256];
+};
+
+constexpr TDiffKinds MakeDiffKinds() {
+  TDiffKinds t{};
+  for (int d = 0; d < 256; ++d) t.Kind[d] = static_cast<std::uint8_t>(((d & 0x0F) != 0) | (((d & 0xF0) != 0) << 1));
+  return t;
+}
+
+constexpr TDiffKinds kDiffKinds = MakeDiffKinds();
+
+inline std::uint32_t DiffKind(std::uint32_t pen, std::uint32_t attr) { return kDiffKinds.Kind[(attr ^ pen) & 0xFF]; }
+
 // The parameters of a one-colour sequence, without ESC [ and m.
 std::string_view Parameters(const TColorSeq& q) { return {q.Text + 2, q.Length - 3u}; }
 
@@ -307,10 +362,25 @@ void TTerminalEncoder::Reach(const TConsoleCell* now, std::int32_t x, std::int32
   // move (3 or 4 bytes); each cell costs at least one byte.
   if (gap > 0 && gap <= 4 && CurRow_ == screenRow && !PendingWrap_) {
     const std::int32_t from = CurCol_ - screenX;
-    TPen pen = Pen_, penAfterMove = Pen_;
-    std::size_t fill = 0;
-    for (std::int32_t g = from; g <= x; ++g) fill += CellCost(now[g], pen);
-    const std::size_t moved = (gap > 1 ? 4 : 3) + CellCost(now[x], penAfterMove);
+    std::size_t fill = 0, moved = 0;
+    if (Pen_ >= 0) {
+      // The usual case, from tables: each cell's character and the colour
+      // sequence from the colours before it.
+      const auto& lengths = kSeqLengths.Length[Mode_ == TColorMode::cmTrueColor];
+      std::uint32_t pen = static_cast<std::uint32_t>(Pen_);
+      for (std::int32_t g = from; g <= x; ++g) {
+        const std::uint32_t a = now[g].Attr & 0xFFu;
+        fill += kCp437Utf8Table[now[g].Char].Length + lengths[DiffKind(pen, a)][a];
+        pen = a;
+      }
+      const std::uint32_t a = now[x].Attr & 0xFFu;
+      moved = (gap > 1 ? 4 : 3) + kCp437Utf8Table[now[x].Char].Length +
+              lengths[DiffKind(static_cast<std::uint32_t>(Pen_), a)][a];
+    } else {
+      TPen pen = Pen_, penAfterMove = Pen_;
+      for (std::int32_t g = from; g <= x; ++g) fill += CellCost(now[g], pen);
+      moved = (gap > 1 ? 4 : 3) + CellCost(now[x], penAfterMove);
+    }
     if (fill <= moved) {
       PutCells(now + from, x - from);
       return;
@@ -343,39 +413,86 @@ void TTerminalEncoder::DrawChanges(const TConsoleCell* now, TConsoleCell* last, 
   // The state in locals (stores through char pointers could alias the
   // members), handed back and forth around the rarer moves.
   const int mode = Mode_ == TColorMode::cmTrueColor;
+  const auto& lengths = kSeqLengths.Length[mode];
+  const auto& seqs = kSeqPointers.Seq[mode];
   const std::int32_t screenX = View_.Screen.X;
   const std::int32_t lastCol = View_.Terminal.X - 1;
   char* p = Pos_;
   TPen pen = Pen_;
   std::int32_t col = CurCol_, row = CurRow_;
   bool wrap = PendingWrap_;
+  // One cell at the cursor: its colours when they change, its character.
+  auto put = [&](const TConsoleCell cell) {
+    const std::uint32_t attr = cell.Attr & 0xFFu;
+    if (static_cast<TPen>(attr) != pen) {
+      const TColorSeq* q = pen < 0 ? &kSeqs.Both[mode][attr]
+                                   : seqs[DiffKind(static_cast<std::uint32_t>(pen), attr)][attr];
+      std::memcpy(p, q->Text, sizeof q->Text);  // fixed size: the buffer has slack
+      p += q->Length;
+      pen = static_cast<TPen>(attr);
+    }
+    const TUtf8Char& u = kCp437Utf8Table[cell.Char];
+    std::memcpy(p, &u, sizeof u);
+    p += u.Length;
+    if (col >= lastCol) {
+      wrap = true;
+    } else {
+      ++col;
+    }
+  };
   for (std::int32_t base = 0; base < width; base += 64) {
     std::uint64_t mask = ChangedMask(now + base, last + base, std::min(width - base, 64));
     while (mask != 0) {
       const std::int32_t x = base + std::countr_zero(mask);
       mask &= mask - 1;
-      // Not right after the last cell written: a fill or a move first.
-      if (col != screenX + x || row != screenRow || wrap) {
-        Pos_ = p, Pen_ = pen, CurCol_ = col, CurRow_ = row, PendingWrap_ = wrap;
-        Reach(now, x, screenRow);
-        p = Pos_, pen = Pen_, col = CurCol_, row = CurRow_, wrap = PendingWrap_;
+      // Not right after the last cell written: a fill or a move first. The
+      // usual cases (same row, known colours) are decided here as Reach
+      // decides them; the rest go through Reach.
+      const std::int32_t gap = screenX + x - col;
+      if (gap != 0 || row != screenRow || wrap) {
+        bool reached = false;
+        if (gap > 0 && gap < 100 && row == screenRow && !wrap && pen >= 0) {
+          bool filled = false;
+          if (gap <= 4) {
+            const std::int32_t from = col - screenX;
+            std::uint32_t fillPen = static_cast<std::uint32_t>(pen);
+            std::size_t fill = 0;
+            for (std::int32_t g = from; g <= x; ++g) {
+              const std::uint32_t a = now[g].Attr & 0xFFu;
+              fill += kCp437Utf8Table[now[g].Char].Length + lengths[DiffKind(fillPen, a)][a];
+              fillPen = a;
+            }
+            const std::uint32_t a = now[x].Attr & 0xFFu;
+            const std::size_t moved = (gap > 1 ? 4 : 3) + kCp437Utf8Table[now[x].Char].Length +
+                                      lengths[DiffKind(static_cast<std::uint32_t>(pen), a)][a];
+            if (fill <= moved) {
+              for (std::int32_t g = from; g < x; ++g) put(now[g]);
+              filled = true;
+            }
+          }
+          if (!filled) {
+            p[0] = '\x1b';
+            p[1] = '[';
+            p += 2;
+            if (gap >= 10) {
+              *p++ = static_cast<char>('0' + gap / 10);
+              *p++ = static_cast<char>('0' + gap % 10);
+            } else if (gap > 1) {
+              *p++ = static_cast<char>('0' + gap);
+            }
+            *p++ = 'C';
+            col += gap;
+          }
+          reached = true;
+        }
+        if (!reached) {
+          Pos_ = p, Pen_ = pen, CurCol_ = col, CurRow_ = row, PendingWrap_ = wrap;
+          Reach(now, x, screenRow);
+          p = Pos_, pen = Pen_, col = CurCol_, row = CurRow_, wrap = PendingWrap_;
+        }
       }
       const TConsoleCell cell = now[x];
-      const std::uint32_t attr = cell.Attr & 0xFFu;
-      if (static_cast<TPen>(attr) != pen) {
-        const TColorSeq* q = SeqFor(mode, pen, attr);
-        std::memcpy(p, q->Text, sizeof q->Text);
-        p += q->Length;
-        pen = static_cast<TPen>(attr);
-      }
-      const TUtf8Char& u = kCp437Utf8Table[cell.Char];
-      std::memcpy(p, &u, sizeof u);
-      p += u.Length;
-      if (col >= lastCol) {
-        wrap = true;
-      } else {
-        ++col;
-      }
+      put(cell);
       last[x] = cell;
     }
   }
