@@ -33,5 +33,5 @@ if [ "$last" != "310.550000" ]; then
   echo "sanitizer show: the recording ends at '$last' s, not at the show's end (310.55 s)" >&2
   exit 1
 fi
-echo "sanitizer show: clean; build $((t1 - t0)) s, whole-show recording $((t2 - t1)) s"
+echo "sanitizer show: clean; build $((t1 - t0)) s, whole-show recording $((t2 - t1)) s" \
   "($(stat -c %s "$work/show.cast") bytes)"
