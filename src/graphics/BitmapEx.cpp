@@ -65,7 +65,7 @@ void TBitmapEx::Reallocate(std::int32_t width, std::int32_t height, TPixelFormat
     if (white && line > copyBytes) std::memset(row + copyBytes, 0xFF, line - copyBytes);
   }
   // Every byte of white is 0xFF; the tail word of a 24-bit store too.
-  if (white) {
+  if (white && !fresh.empty()) {  // an empty store has no memory to fill
     const std::size_t done = static_cast<std::size_t>(rows) * line;
     std::memset(dst + done, 0xFF, fresh.size() * 4 - done);
   }
