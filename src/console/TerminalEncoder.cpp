@@ -89,6 +89,26 @@ TSeqLengths MakeSeqLengths() {
 
 const TSeqLengths kSeqLengths = MakeSeqLengths();
 
+// The sequence length from a known pen to an attribute, by both low
+// bytes: one load where the gap fill weighs its cells.
+struct TPairLengths {
+  std::uint8_t Length[2][256][256];
+};
+
+TPairLengths MakePairLengths() {
+  TPairLengths t{};
+  for (int m = 0; m < 2; ++m)
+    for (int pen = 0; pen < 256; ++pen)
+      for (int a = 0; a < 256; ++a) {
+        const int d = pen ^ a;
+        const int kind = ((d & 0x0F) != 0) | (((d & 0xF0) != 0) << 1);
+        t.Length[m][pen][a] = kSeqLengths.Length[m][kind][a];
+      }
+  return t;
+}
+
+const TPairLengths kPairLengths = MakePairLengths();
+
 // The same by pointer: the sequence from a known pen, by which colours
 // differ and the attribute (null where none differ).
 struct TSeqPointers {
@@ -410,24 +430,59 @@ void TTerminalEncoder::Reach(const TConsoleCell* now, std::int32_t x, std::int32
 
 void TTerminalEncoder::DrawChanges(const TConsoleCell* now, TConsoleCell* last, std::int32_t width,
                                    std::int32_t screenRow) {
+  if (Mode_ == TColorMode::cmTrueColor)
+    DrawChangesIn<1>(now, last, width, screenRow);
+  else
+    DrawChangesIn<0>(now, last, width, screenRow);
+  // Unchanged cells already agree: the whole row is what the terminal shows.
+  std::memcpy(last, now, static_cast<std::size_t>(width) * sizeof(TConsoleCell));
+}
+
+template <int Mode>
+void TTerminalEncoder::DrawChangesIn(const TConsoleCell* now, const TConsoleCell* last, std::int32_t width,
+                                     std::int32_t screenRow) {
   // The state in locals (stores through char pointers could alias the
   // members), handed back and forth around the rarer moves.
-  const int mode = Mode_ == TColorMode::cmTrueColor;
-  const auto& lengths = kSeqLengths.Length[mode];
-  const auto& seqs = kSeqPointers.Seq[mode];
+  const auto& lengths = kSeqLengths.Length[Mode];
+  const auto& pairLengths = kPairLengths.Length[Mode];
+  const auto& seqs = kSeqPointers.Seq[Mode];
+  // Sequences are copied with a fixed size that covers the longest one of
+  // the mode: the buffer has slack.
+  constexpr std::size_t kSeqCopy = Mode ? sizeof(TColorSeq::Text) : 16;
   const std::int32_t screenX = View_.Screen.X;
   const std::int32_t lastCol = View_.Terminal.X - 1;
+  // Cells left of `safe` leave the cursor right after them (no pending
+  // wrap): there the cursor column follows from the last cell written.
+  const std::int32_t safe = std::clamp(lastCol - screenX, 0, width);
   char* p = Pos_;
   TPen pen = Pen_;
   std::int32_t col = CurCol_, row = CurRow_;
   bool wrap = PendingWrap_;
-  // One cell at the cursor: its colours when they change, its character.
+  // Right after cell lastX of this row, written in this call, with its
+  // colours; col is then screenX + lastX + 1 and only set on leaving.
+  bool inRow = false;
+  std::int32_t lastX = 0;
+  // One cell at the cursor with known colours: its colours when they
+  // change, its character.
+  auto putKnown = [&](const TConsoleCell cell) {
+    const std::uint32_t attr = cell.Attr & 0xFFu;
+    if (static_cast<TPen>(attr) != pen) {
+      const TColorSeq* q = seqs[DiffKind(static_cast<std::uint32_t>(pen), attr)][attr];
+      std::memcpy(p, q->Text, kSeqCopy);
+      p += q->Length;
+      pen = static_cast<TPen>(attr);
+    }
+    const TUtf8Char& u = kCp437Utf8Table[cell.Char];
+    std::memcpy(p, &u, sizeof u);
+    p += u.Length;
+  };
+  // One cell at the cursor, any state.
   auto put = [&](const TConsoleCell cell) {
     const std::uint32_t attr = cell.Attr & 0xFFu;
     if (static_cast<TPen>(attr) != pen) {
-      const TColorSeq* q = pen < 0 ? &kSeqs.Both[mode][attr]
+      const TColorSeq* q = pen < 0 ? &kSeqs.Both[Mode][attr]
                                    : seqs[DiffKind(static_cast<std::uint32_t>(pen), attr)][attr];
-      std::memcpy(p, q->Text, sizeof q->Text);  // fixed size: the buffer has slack
+      std::memcpy(p, q->Text, kSeqCopy);
       p += q->Length;
       pen = static_cast<TPen>(attr);
     }
@@ -440,11 +495,59 @@ void TTerminalEncoder::DrawChanges(const TConsoleCell* now, TConsoleCell* last, 
       ++col;
     }
   };
+  auto forward = [&](std::int32_t gap) {
+    p[0] = '\x1b';
+    p[1] = '[';
+    p += 2;
+    if (gap >= 10) {
+      *p++ = static_cast<char>('0' + gap / 10);
+      *p++ = static_cast<char>('0' + gap % 10);
+    } else if (gap > 1) {
+      *p++ = static_cast<char>('0' + gap);
+    }
+    *p++ = 'C';
+  };
   for (std::int32_t base = 0; base < width; base += 64) {
     std::uint64_t mask = ChangedMask(now + base, last + base, std::min(width - base, 64));
     while (mask != 0) {
       const std::int32_t x = base + std::countr_zero(mask);
       mask &= mask - 1;
+      if (inRow && x < safe) {
+        // The usual case: on the row, after a cell written here, colours
+        // known. Re-send the few unchanged cells in between where that is
+        // no longer than a forward move (the cell's own character counts
+        // on both sides and is left out).
+        const std::int32_t gap = x - lastX - 1;
+        if (gap < 100) {
+          if (gap != 0) {
+            bool filled = false;
+            if (gap <= 4) {
+              std::uint32_t prev = static_cast<std::uint32_t>(pen);
+              std::size_t fill = 0;
+              for (std::int32_t g = lastX + 1; g < x; ++g) {
+                const std::uint32_t a = now[g].Attr & 0xFFu;
+                fill += kCp437Utf8Table[now[g].Char].Length + pairLengths[prev][a];
+                prev = a;
+              }
+              const std::uint32_t a = now[x].Attr & 0xFFu;
+              fill += pairLengths[prev][a];
+              const std::size_t moved = (gap > 1 ? 4 : 3) + pairLengths[static_cast<std::uint32_t>(pen)][a];
+              if (fill <= moved) {
+                for (std::int32_t g = lastX + 1; g < x; ++g) putKnown(now[g]);
+                filled = true;
+              }
+            }
+            if (!filled) forward(gap);
+          }
+          putKnown(now[x]);
+          lastX = x;
+          continue;
+        }
+      }
+      if (inRow) {
+        col = screenX + lastX + 1;
+        inRow = false;
+      }
       // Not right after the last cell written: a fill or a move first. The
       // usual cases (same row, known colours) are decided here as Reach
       // decides them; the rest go through Reach.
@@ -471,16 +574,7 @@ void TTerminalEncoder::DrawChanges(const TConsoleCell* now, TConsoleCell* last, 
             }
           }
           if (!filled) {
-            p[0] = '\x1b';
-            p[1] = '[';
-            p += 2;
-            if (gap >= 10) {
-              *p++ = static_cast<char>('0' + gap / 10);
-              *p++ = static_cast<char>('0' + gap % 10);
-            } else if (gap > 1) {
-              *p++ = static_cast<char>('0' + gap);
-            }
-            *p++ = 'C';
+            forward(gap);
             col += gap;
           }
           reached = true;
@@ -491,11 +585,15 @@ void TTerminalEncoder::DrawChanges(const TConsoleCell* now, TConsoleCell* last, 
           p = Pos_, pen = Pen_, col = CurCol_, row = CurRow_, wrap = PendingWrap_;
         }
       }
-      const TConsoleCell cell = now[x];
-      put(cell);
-      last[x] = cell;
+      put(now[x]);
+      // Written left of `safe`: on the row, right after x, colours known.
+      if (x < safe) {
+        inRow = true;
+        lastX = x;
+      }
     }
   }
+  if (inRow) col = screenX + lastX + 1;
   Pos_ = p, Pen_ = pen, CurCol_ = col, CurRow_ = row, PendingWrap_ = wrap;
 }
 

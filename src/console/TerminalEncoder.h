@@ -95,6 +95,8 @@ class TTerminalEncoder {
   void DrawRun(const TConsoleCell* row, std::int32_t from, std::int32_t to, std::int32_t screenRow);
   // The changed cells of one row, written and taken into Last_.
   void DrawChanges(const TConsoleCell* now, TConsoleCell* last, std::int32_t width, std::int32_t screenRow);
+  template <int Mode>
+  void DrawChangesIn(const TConsoleCell* now, const TConsoleCell* last, std::int32_t width, std::int32_t screenRow);
   // A changed cell that does not follow the last one written: re-send the
   // unchanged cells in between when that is shorter than a move.
   void Reach(const TConsoleCell* now, std::int32_t x, std::int32_t screenRow);
