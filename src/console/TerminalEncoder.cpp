@@ -158,14 +158,34 @@ const TColorSeq* SeqFor(int mode, std::int32_t pen, std::uint32_t attr) {
   return &kSeqs.Both[mode][attr];
 }
 
-// Bit i set where cells i of the two rows differ (n <= 64).
-std::uint64_t ChangedMask(const TConsoleCell* now, const TConsoleCell* last, std::int32_t n) {
+// Bit i set where cells i of the two rows differ (n <= 64); the cells of
+// now are then taken into last, in the same pass.
+std::uint64_t TakeChanges(const TConsoleCell* now, TConsoleCell* last, std::int32_t n) {
   std::uint64_t mask = 0;
   std::int32_t i = 0;
 #if defined(__SSE2__)
+  auto cells = [](const TConsoleCell* c) { return reinterpret_cast<const __m128i*>(c); };
+  for (; i + 16 <= n; i += 16) {
+    const __m128i* a = cells(now + i);
+    const __m128i* b = cells(last + i);
+    __m128i* to = reinterpret_cast<__m128i*>(last + i);
+    const __m128i a0 = _mm_loadu_si128(a), a1 = _mm_loadu_si128(a + 1);
+    const __m128i a2 = _mm_loadu_si128(a + 2), a3 = _mm_loadu_si128(a + 3);
+    const __m128i s0 = _mm_cmpeq_epi32(a0, _mm_loadu_si128(b)), s1 = _mm_cmpeq_epi32(a1, _mm_loadu_si128(b + 1));
+    const __m128i s2 = _mm_cmpeq_epi32(a2, _mm_loadu_si128(b + 2)), s3 = _mm_cmpeq_epi32(a3, _mm_loadu_si128(b + 3));
+    _mm_storeu_si128(to, a0);
+    _mm_storeu_si128(to + 1, a1);
+    _mm_storeu_si128(to + 2, a2);
+    _mm_storeu_si128(to + 3, a3);
+    // All ones or all zeros per cell: the saturating packs keep that, one
+    // byte a cell.
+    const __m128i bytes = _mm_packs_epi16(_mm_packs_epi32(s0, s1), _mm_packs_epi32(s2, s3));
+    mask |= static_cast<std::uint64_t>(_mm_movemask_epi8(bytes) ^ 0xFFFF) << i;
+  }
   for (; i + 4 <= n; i += 4) {
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(now + i));
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(last + i));
+    const __m128i a = _mm_loadu_si128(cells(now + i));
+    const __m128i b = _mm_loadu_si128(cells(last + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(last + i), a);
     const int same = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(a, b)));
     mask |= static_cast<std::uint64_t>(same ^ 0xF) << i;
   }
@@ -175,6 +195,7 @@ std::uint64_t ChangedMask(const TConsoleCell* now, const TConsoleCell* last, std
     std::memcpy(&x, now + i, 4);
     std::memcpy(&y, last + i, 4);
     if (x != y) mask |= std::uint64_t{1} << i;
+    last[i] = now[i];
   }
   return mask;
 }
@@ -434,12 +455,10 @@ void TTerminalEncoder::DrawChanges(const TConsoleCell* now, TConsoleCell* last, 
     DrawChangesIn<1>(now, last, width, screenRow);
   else
     DrawChangesIn<0>(now, last, width, screenRow);
-  // Unchanged cells already agree: the whole row is what the terminal shows.
-  std::memcpy(last, now, static_cast<std::size_t>(width) * sizeof(TConsoleCell));
 }
 
 template <int Mode>
-void TTerminalEncoder::DrawChangesIn(const TConsoleCell* now, const TConsoleCell* last, std::int32_t width,
+void TTerminalEncoder::DrawChangesIn(const TConsoleCell* now, TConsoleCell* last, std::int32_t width,
                                      std::int32_t screenRow) {
   // The state in locals (stores through char pointers could alias the
   // members), handed back and forth around the rarer moves.
@@ -507,8 +526,21 @@ void TTerminalEncoder::DrawChangesIn(const TConsoleCell* now, const TConsoleCell
     }
     *p++ = 'C';
   };
+  auto number = [&](std::int32_t n) {
+    if (n < 10) {
+      *p++ = static_cast<char>('0' + n);
+    } else if (n < 100) {
+      p[0] = static_cast<char>('0' + n / 10);
+      p[1] = static_cast<char>('0' + n % 10);
+      p += 2;
+    } else {
+      Pos_ = p;
+      PutNumber(n);
+      p = Pos_;
+    }
+  };
   for (std::int32_t base = 0; base < width; base += 64) {
-    std::uint64_t mask = ChangedMask(now + base, last + base, std::min(width - base, 64));
+    std::uint64_t mask = TakeChanges(now + base, last + base, std::min(width - base, 64));
     while (mask != 0) {
       const std::int32_t x = base + std::countr_zero(mask);
       mask &= mask - 1;
@@ -522,16 +554,22 @@ void TTerminalEncoder::DrawChangesIn(const TConsoleCell* now, const TConsoleCell
           if (gap != 0) {
             bool filled = false;
             if (gap <= 4) {
-              std::uint32_t prev = static_cast<std::uint32_t>(pen);
-              std::size_t fill = 0;
-              for (std::int32_t g = lastX + 1; g < x; ++g) {
-                const std::uint32_t a = now[g].Attr & 0xFFu;
-                fill += kCp437Utf8Table[now[g].Char].Length + pairLengths[prev][a];
-                prev = a;
+              // Each cell's character and the sequence from its left
+              // neighbour's colours (the pen is lastX's).
+              // From the changed cell x back: c[-gap - 1] is lastX.
+              const TConsoleCell* c = now + x;
+              auto step = [&](std::int32_t k) -> std::uint32_t {
+                return kCp437Utf8Table[c[k].Char].Length + pairLengths[c[k - 1].Attr & 0xFFu][c[k].Attr & 0xFFu];
+              };
+              std::uint32_t fill = step(0) + step(-1);
+              switch (gap) {
+                case 4: fill += step(-2) + step(-3) + step(-4); break;
+                case 3: fill += step(-2) + step(-3); break;
+                case 2: fill += step(-2); break;
+                default: break;
               }
-              const std::uint32_t a = now[x].Attr & 0xFFu;
-              fill += pairLengths[prev][a];
-              const std::size_t moved = (gap > 1 ? 4 : 3) + pairLengths[static_cast<std::uint32_t>(pen)][a];
+              const std::uint32_t moved = (gap > 1 ? 4u : 3u) + kCp437Utf8Table[c[0].Char].Length +
+                                          pairLengths[static_cast<std::uint32_t>(pen)][c[0].Attr & 0xFFu];
               if (fill <= moved) {
                 for (std::int32_t g = lastX + 1; g < x; ++g) putKnown(now[g]);
                 filled = true;
@@ -577,6 +615,30 @@ void TTerminalEncoder::DrawChangesIn(const TConsoleCell* now, const TConsoleCell
             forward(gap);
             col += gap;
           }
+          reached = true;
+        }
+        if (!reached && row >= 0 && col >= 0 && row != screenRow) {
+          // From another row, as MoveTo decides it: CR LF to the start of
+          // the next row, else the absolute move.
+          const std::int32_t to = screenX + x;
+          if (to == 0 && row + 1 == screenRow) {
+            p[0] = '\r';
+            p[1] = '\n';
+            p += 2;
+          } else {
+            p[0] = '\x1b';
+            p[1] = '[';
+            p += 2;
+            if (screenRow > 0 || to > 0) number(screenRow + 1);
+            if (to > 0) {
+              *p++ = ';';
+              number(to + 1);
+            }
+            *p++ = 'H';
+          }
+          col = to;
+          row = screenRow;
+          wrap = false;
           reached = true;
         }
         if (!reached) {

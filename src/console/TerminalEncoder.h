@@ -93,10 +93,10 @@ class TTerminalEncoder {
   void MoveTo(std::int32_t col, std::int32_t row);
   void PlaceCursor(TCoord cursor);
   void DrawRun(const TConsoleCell* row, std::int32_t from, std::int32_t to, std::int32_t screenRow);
-  // The changed cells of one row, written and taken into Last_.
+  // The changed cells of one row, written; the row is taken into Last_.
   void DrawChanges(const TConsoleCell* now, TConsoleCell* last, std::int32_t width, std::int32_t screenRow);
   template <int Mode>
-  void DrawChangesIn(const TConsoleCell* now, const TConsoleCell* last, std::int32_t width, std::int32_t screenRow);
+  void DrawChangesIn(const TConsoleCell* now, TConsoleCell* last, std::int32_t width, std::int32_t screenRow);
   // A changed cell that does not follow the last one written: re-send the
   // unchanged cells in between when that is shorter than a move.
   void Reach(const TConsoleCell* now, std::int32_t x, std::int32_t screenRow);
