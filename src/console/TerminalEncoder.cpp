@@ -11,6 +11,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "console/Cp437.h"
 
@@ -198,6 +201,53 @@ std::uint64_t TakeChanges(const TConsoleCell* now, TConsoleCell* last, std::int3
     last[i] = now[i];
   }
   return mask;
+}
+
+#if defined(__x86_64__)
+// The same, 8 cells a step.
+__attribute__((target("avx2"))) std::uint64_t TakeChangesAvx2(const TConsoleCell* now, TConsoleCell* last,
+                                                              std::int32_t n) {
+  std::uint64_t mask = 0;
+  std::int32_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(now + i));
+    const __m256i same = _mm256_cmpeq_epi32(a, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(last + i)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(last + i), a);
+    mask |= static_cast<std::uint64_t>(_mm256_movemask_ps(_mm256_castsi256_ps(same)) ^ 0xFF) << i;
+  }
+  if (i < n) mask |= TakeChanges(now + i, last + i, n - i) << i;
+  return mask;
+}
+
+const bool kHaveAvx2 = __builtin_cpu_supports("avx2");
+#endif
+
+std::uint64_t TakeRowChanges(const TConsoleCell* now, TConsoleCell* last, std::int32_t n) {
+#if defined(__x86_64__)
+  if (kHaveAvx2) return TakeChangesAvx2(now, last, n);
+#endif
+  return TakeChanges(now, last, n);
+}
+
+// Whether re-sending the gap cells before the changed cell c[0] (gap of
+// them, 1 to 4, after c[-gap - 1] written with pen) is no longer than a
+// forward move: each cell's character and the sequence from its left
+// neighbour's colours, against the move and the sequence from the pen.
+// Out of line: the row loop keeps its registers.
+__attribute__((noinline)) bool FillIsShorter(const TConsoleCell* c, std::int32_t gap, std::uint32_t pen,
+                                             const std::uint8_t (&pairLengths)[256][256]) {
+  auto step = [&](std::int32_t k) -> std::uint32_t {
+    return kCp437Utf8Table[c[k].Char].Length + pairLengths[c[k - 1].Attr & 0xFFu][c[k].Attr & 0xFFu];
+  };
+  std::uint32_t fill = step(0) + step(-1);
+  switch (gap) {
+    case 4: fill += step(-2) + step(-3) + step(-4); break;
+    case 3: fill += step(-2) + step(-3); break;
+    case 2: fill += step(-2); break;
+    default: break;
+  }
+  const std::uint32_t moved = (gap > 1 ? 4u : 3u) + kCp437Utf8Table[c[0].Char].Length + pairLengths[pen][c[0].Attr & 0xFFu];
+  return fill <= moved;
 }
 
 std::size_t Digits(std::int32_t n) {
@@ -540,7 +590,7 @@ void TTerminalEncoder::DrawChangesIn(const TConsoleCell* now, TConsoleCell* last
     }
   };
   for (std::int32_t base = 0; base < width; base += 64) {
-    std::uint64_t mask = TakeChanges(now + base, last + base, std::min(width - base, 64));
+    std::uint64_t mask = TakeRowChanges(now + base, last + base, std::min(width - base, 64));
     while (mask != 0) {
       const std::int32_t x = base + std::countr_zero(mask);
       mask &= mask - 1;
@@ -554,23 +604,10 @@ void TTerminalEncoder::DrawChangesIn(const TConsoleCell* now, TConsoleCell* last
           if (gap != 0) {
             bool filled = false;
             if (gap <= 4) {
-              // Each cell's character and the sequence from its left
-              // neighbour's colours (the pen is lastX's).
-              // From the changed cell x back: c[-gap - 1] is lastX.
-              const TConsoleCell* c = now + x;
-              auto step = [&](std::int32_t k) -> std::uint32_t {
-                return kCp437Utf8Table[c[k].Char].Length + pairLengths[c[k - 1].Attr & 0xFFu][c[k].Attr & 0xFFu];
-              };
-              std::uint32_t fill = step(0) + step(-1);
-              switch (gap) {
-                case 4: fill += step(-2) + step(-3) + step(-4); break;
-                case 3: fill += step(-2) + step(-3); break;
-                case 2: fill += step(-2); break;
-                default: break;
-              }
-              const std::uint32_t moved = (gap > 1 ? 4u : 3u) + kCp437Utf8Table[c[0].Char].Length +
-                                          pairLengths[static_cast<std::uint32_t>(pen)][c[0].Attr & 0xFFu];
-              if (fill <= moved) {
+              // The pen is lastX's colours. One cell of the pen's colours
+              // costs its character, at most 3 bytes: never more than a move.
+              if ((gap == 1 && (now[x - 1].Attr & 0xFFu) == static_cast<std::uint32_t>(pen)) ||
+                  FillIsShorter(now + x, gap, static_cast<std::uint32_t>(pen), pairLengths)) {
                 for (std::int32_t g = lastX + 1; g < x; ++g) putKnown(now[g]);
                 filled = true;
               }
