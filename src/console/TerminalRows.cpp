@@ -1,0 +1,313 @@
+// The changed cells of one row against the last frame: found a vector at
+// a time, written with the fewest bytes (fills and moves weighed), taken
+// into the last frame.
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+#include "console/Cp437.h"
+#include "console/TerminalEncoder.h"
+#include "console/TerminalTables.h"
+
+namespace vt {
+
+using namespace terminal;
+
+namespace {
+
+// Bit i set where cells i of the two rows differ (n <= 64); the cells of
+// now are then taken into last, in the same pass.
+std::uint64_t TakeChanges(const TConsoleCell* now, TConsoleCell* last, std::int32_t n) {
+  std::uint64_t mask = 0;
+  std::int32_t i = 0;
+#if defined(__SSE2__)
+  auto cells = [](const TConsoleCell* c) { return reinterpret_cast<const __m128i*>(c); };
+  for (; i + 16 <= n; i += 16) {
+    const __m128i* a = cells(now + i);
+    const __m128i* b = cells(last + i);
+    __m128i* to = reinterpret_cast<__m128i*>(last + i);
+    const __m128i a0 = _mm_loadu_si128(a), a1 = _mm_loadu_si128(a + 1);
+    const __m128i a2 = _mm_loadu_si128(a + 2), a3 = _mm_loadu_si128(a + 3);
+    const __m128i s0 = _mm_cmpeq_epi32(a0, _mm_loadu_si128(b)), s1 = _mm_cmpeq_epi32(a1, _mm_loadu_si128(b + 1));
+    const __m128i s2 = _mm_cmpeq_epi32(a2, _mm_loadu_si128(b + 2)), s3 = _mm_cmpeq_epi32(a3, _mm_loadu_si128(b + 3));
+    _mm_storeu_si128(to, a0);
+    _mm_storeu_si128(to + 1, a1);
+    _mm_storeu_si128(to + 2, a2);
+    _mm_storeu_si128(to + 3, a3);
+    // All ones or all zeros per cell: the saturating packs keep that, one
+    // byte a cell.
+    const __m128i bytes = _mm_packs_epi16(_mm_packs_epi32(s0, s1), _mm_packs_epi32(s2, s3));
+    mask |= static_cast<std::uint64_t>(_mm_movemask_epi8(bytes) ^ 0xFFFF) << i;
+  }
+  for (; i + 4 <= n; i += 4) {
+    const __m128i a = _mm_loadu_si128(cells(now + i));
+    const __m128i b = _mm_loadu_si128(cells(last + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(last + i), a);
+    const int same = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(a, b)));
+    mask |= static_cast<std::uint64_t>(same ^ 0xF) << i;
+  }
+#endif
+  for (; i < n; ++i) {
+    std::uint32_t x, y;
+    std::memcpy(&x, now + i, 4);
+    std::memcpy(&y, last + i, 4);
+    if (x != y) mask |= std::uint64_t{1} << i;
+    last[i] = now[i];
+  }
+  return mask;
+}
+
+#if defined(__x86_64__)
+// The same, 8 cells a step.
+__attribute__((target("avx2"))) std::uint64_t TakeChangesAvx2(const TConsoleCell* now, TConsoleCell* last,
+                                                              std::int32_t n) {
+  std::uint64_t mask = 0;
+  std::int32_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(now + i));
+    const __m256i same = _mm256_cmpeq_epi32(a, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(last + i)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(last + i), a);
+    mask |= static_cast<std::uint64_t>(_mm256_movemask_ps(_mm256_castsi256_ps(same)) ^ 0xFF) << i;
+  }
+  if (i < n) mask |= TakeChanges(now + i, last + i, n - i) << i;
+  return mask;
+}
+
+const bool kHaveAvx2 = __builtin_cpu_supports("avx2");
+#endif
+
+std::uint64_t TakeRowChanges(const TConsoleCell* now, TConsoleCell* last, std::int32_t n) {
+#if defined(__x86_64__)
+  if (kHaveAvx2) return TakeChangesAvx2(now, last, n);
+#endif
+  return TakeChanges(now, last, n);
+}
+
+// Whether re-sending the gap cells before the changed cell c[0] (gap of
+// them, 1 to 4, after c[-gap - 1] written with pen) is no longer than a
+// forward move: each cell's character and the sequence from its left
+// neighbour's colours, against the move and the sequence from the pen.
+// Out of line: the row loop keeps its registers.
+__attribute__((noinline)) bool FillIsShorter(const TConsoleCell* c, std::int32_t gap, std::uint32_t pen,
+                                             const std::uint8_t (&pairLengths)[256][256]) {
+  auto step = [&](std::int32_t k) -> std::uint32_t {
+    return kCp437Utf8Table[c[k].Char].Length + pairLengths[c[k - 1].Attr & 0xFFu][c[k].Attr & 0xFFu];
+  };
+  std::uint32_t fill = step(0) + step(-1);
+  switch (gap) {
+    case 4: fill += step(-2) + step(-3) + step(-4); break;
+    case 3: fill += step(-2) + step(-3); break;
+    case 2: fill += step(-2); break;
+    default: break;
+  }
+  const std::uint32_t moved = (gap > 1 ? 4u : 3u) + kCp437Utf8Table[c[0].Char].Length + pairLengths[pen][c[0].Attr & 0xFFu];
+  return fill <= moved;
+}
+
+}  // namespace
+
+void TTerminalEncoder::DrawChanges(const TConsoleCell* now, TConsoleCell* last, std::int32_t width,
+                                   std::int32_t screenRow) {
+  if (Mode_ == TColorMode::cmTrueColor)
+    DrawChangesIn<1>(now, last, width, screenRow);
+  else
+    DrawChangesIn<0>(now, last, width, screenRow);
+}
+
+template <int Mode>
+void TTerminalEncoder::DrawChangesIn(const TConsoleCell* now, TConsoleCell* last, std::int32_t width,
+                                     std::int32_t screenRow) {
+  // The state in locals (stores through char pointers could alias the
+  // members), handed back and forth around the rarer moves.
+  const auto& lengths = kSeqLengths.Length[Mode];
+  const auto& pairLengths = kPairLengths.Length[Mode];
+  const auto& seqs = kSeqPointers.Seq[Mode];
+  // Sequences are copied with a fixed size that covers the longest one of
+  // the mode: the buffer has slack.
+  constexpr std::size_t kSeqCopy = Mode ? sizeof(TColorSeq::Text) : 16;
+  const std::int32_t screenX = View_.Screen.X;
+  const std::int32_t lastCol = View_.Terminal.X - 1;
+  // Cells left of `safe` leave the cursor right after them (no pending
+  // wrap): there the cursor column follows from the last cell written.
+  const std::int32_t safe = std::clamp(lastCol - screenX, 0, width);
+  char* p = Pos_;
+  TPen pen = Pen_;
+  std::int32_t col = CurCol_, row = CurRow_;
+  bool wrap = PendingWrap_;
+  // Right after cell lastX of this row, written in this call, with its
+  // colours; col is then screenX + lastX + 1 and only set on leaving.
+  bool inRow = false;
+  std::int32_t lastX = 0;
+  // One cell at the cursor with known colours: its colours when they
+  // change, its character.
+  auto putKnown = [&](const TConsoleCell cell) {
+    const std::uint32_t attr = cell.Attr & 0xFFu;
+    if (static_cast<TPen>(attr) != pen) {
+      const TColorSeq* q = seqs[DiffKind(static_cast<std::uint32_t>(pen), attr)][attr];
+      std::memcpy(p, q->Text, kSeqCopy);
+      p += q->Length;
+      pen = static_cast<TPen>(attr);
+    }
+    const TUtf8Char& u = kCp437Utf8Table[cell.Char];
+    std::memcpy(p, &u, sizeof u);
+    p += u.Length;
+  };
+  // One cell at the cursor, any state.
+  auto put = [&](const TConsoleCell cell) {
+    const std::uint32_t attr = cell.Attr & 0xFFu;
+    if (static_cast<TPen>(attr) != pen) {
+      const TColorSeq* q = pen < 0 ? &kSeqs.Both[Mode][attr]
+                                   : seqs[DiffKind(static_cast<std::uint32_t>(pen), attr)][attr];
+      std::memcpy(p, q->Text, kSeqCopy);
+      p += q->Length;
+      pen = static_cast<TPen>(attr);
+    }
+    const TUtf8Char& u = kCp437Utf8Table[cell.Char];
+    std::memcpy(p, &u, sizeof u);
+    p += u.Length;
+    if (col >= lastCol) {
+      wrap = true;
+    } else {
+      ++col;
+    }
+  };
+  auto forward = [&](std::int32_t gap) {
+    p[0] = '\x1b';
+    p[1] = '[';
+    p += 2;
+    if (gap >= 10) {
+      *p++ = static_cast<char>('0' + gap / 10);
+      *p++ = static_cast<char>('0' + gap % 10);
+    } else if (gap > 1) {
+      *p++ = static_cast<char>('0' + gap);
+    }
+    *p++ = 'C';
+  };
+  auto number = [&](std::int32_t n) {
+    if (n < 10) {
+      *p++ = static_cast<char>('0' + n);
+    } else if (n < 100) {
+      p[0] = static_cast<char>('0' + n / 10);
+      p[1] = static_cast<char>('0' + n % 10);
+      p += 2;
+    } else {
+      Pos_ = p;
+      PutNumber(n);
+      p = Pos_;
+    }
+  };
+  for (std::int32_t base = 0; base < width; base += 64) {
+    std::uint64_t mask = TakeRowChanges(now + base, last + base, std::min(width - base, 64));
+    while (mask != 0) {
+      const std::int32_t x = base + std::countr_zero(mask);
+      mask &= mask - 1;
+      if (inRow && x < safe) {
+        // The usual case: on the row, after a cell written here, colours
+        // known. Re-send the few unchanged cells in between where that is
+        // no longer than a forward move (the cell's own character counts
+        // on both sides and is left out).
+        const std::int32_t gap = x - lastX - 1;
+        if (gap < 100) {
+          if (gap != 0) {
+            bool filled = false;
+            if (gap <= 4) {
+              // The pen is lastX's colours. One cell of the pen's colours
+              // costs its character, at most 3 bytes: never more than a move.
+              if ((gap == 1 && (now[x - 1].Attr & 0xFFu) == static_cast<std::uint32_t>(pen)) ||
+                  FillIsShorter(now + x, gap, static_cast<std::uint32_t>(pen), pairLengths)) {
+                for (std::int32_t g = lastX + 1; g < x; ++g) putKnown(now[g]);
+                filled = true;
+              }
+            }
+            if (!filled) forward(gap);
+          }
+          putKnown(now[x]);
+          lastX = x;
+          continue;
+        }
+      }
+      if (inRow) {
+        col = screenX + lastX + 1;
+        inRow = false;
+      }
+      // Not right after the last cell written: a fill or a move first. The
+      // usual cases (same row, known colours) are decided here as Reach
+      // decides them; the rest go through Reach.
+      const std::int32_t gap = screenX + x - col;
+      if (gap != 0 || row != screenRow || wrap) {
+        bool reached = false;
+        if (gap > 0 && gap < 100 && row == screenRow && !wrap && pen >= 0) {
+          bool filled = false;
+          if (gap <= 4) {
+            const std::int32_t from = col - screenX;
+            std::uint32_t fillPen = static_cast<std::uint32_t>(pen);
+            std::size_t fill = 0;
+            for (std::int32_t g = from; g <= x; ++g) {
+              const std::uint32_t a = now[g].Attr & 0xFFu;
+              fill += kCp437Utf8Table[now[g].Char].Length + lengths[DiffKind(fillPen, a)][a];
+              fillPen = a;
+            }
+            const std::uint32_t a = now[x].Attr & 0xFFu;
+            const std::size_t moved = (gap > 1 ? 4 : 3) + kCp437Utf8Table[now[x].Char].Length +
+                                      lengths[DiffKind(static_cast<std::uint32_t>(pen), a)][a];
+            if (fill <= moved) {
+              for (std::int32_t g = from; g < x; ++g) put(now[g]);
+              filled = true;
+            }
+          }
+          if (!filled) {
+            forward(gap);
+            col += gap;
+          }
+          reached = true;
+        }
+        if (!reached && row >= 0 && col >= 0 && row != screenRow) {
+          // From another row, as MoveTo decides it: CR LF to the start of
+          // the next row, else the absolute move.
+          const std::int32_t to = screenX + x;
+          if (to == 0 && row + 1 == screenRow) {
+            p[0] = '\r';
+            p[1] = '\n';
+            p += 2;
+          } else {
+            p[0] = '\x1b';
+            p[1] = '[';
+            p += 2;
+            if (screenRow > 0 || to > 0) number(screenRow + 1);
+            if (to > 0) {
+              *p++ = ';';
+              number(to + 1);
+            }
+            *p++ = 'H';
+          }
+          col = to;
+          row = screenRow;
+          wrap = false;
+          reached = true;
+        }
+        if (!reached) {
+          Pos_ = p, Pen_ = pen, CurCol_ = col, CurRow_ = row, PendingWrap_ = wrap;
+          Reach(now, x, screenRow);
+          p = Pos_, pen = Pen_, col = CurCol_, row = CurRow_, wrap = PendingWrap_;
+        }
+      }
+      put(now[x]);
+      // Written left of `safe`: on the row, right after x, colours known.
+      if (x < safe) {
+        inRow = true;
+        lastX = x;
+      }
+    }
+  }
+  if (inRow) col = screenX + lastX + 1;
+  Pos_ = p, Pen_ = pen, CurCol_ = col, CurRow_ = row, PendingWrap_ = wrap;
+}
+
+}  // namespace vt
