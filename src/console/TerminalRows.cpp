@@ -144,6 +144,7 @@ void TTerminalEncoder::DrawChangesIn(const TConsoleCell* now, TConsoleCell* last
   // Right after cell lastX of this row, written in this call, with its
   // colours; col is then screenX + lastX + 1 and only set on leaving.
   bool inRow = false;
+  std::int32_t fastEnd = 0;  // safe while inRow, else 0: one test a cell
   std::int32_t lastX = 0;
   // One cell at the cursor with known colours: its colours when they
   // change, its character.
@@ -208,7 +209,7 @@ void TTerminalEncoder::DrawChangesIn(const TConsoleCell* now, TConsoleCell* last
     while (mask != 0) {
       const std::int32_t x = base + std::countr_zero(mask);
       mask &= mask - 1;
-      if (inRow && x < safe) {
+      if (x < fastEnd) {
         // The usual case: on the row, after a cell written here, colours
         // known. Re-send the few unchanged cells in between where that is
         // no longer than a forward move (the cell's own character counts
@@ -236,6 +237,7 @@ void TTerminalEncoder::DrawChangesIn(const TConsoleCell* now, TConsoleCell* last
       if (inRow) {
         col = screenX + lastX + 1;
         inRow = false;
+        fastEnd = 0;
       }
       // Not right after the last cell written: a fill or a move first. The
       // usual cases (same row, known colours) are decided here as Reach
@@ -302,6 +304,7 @@ void TTerminalEncoder::DrawChangesIn(const TConsoleCell* now, TConsoleCell* last
       // Written left of `safe`: on the row, right after x, colours known.
       if (x < safe) {
         inRow = true;
+        fastEnd = safe;
         lastX = x;
       }
     }
