@@ -28,7 +28,7 @@ case $mode in
   *) echo "unknown mode $mode"; exit 2 ;;
 esac
 status=${status:-0}
-seconds=$(echo "$(date +%s.%N) - $start" | bc)
+seconds=$(awk -v a="$start" -v b="$(date +%s.%N)" 'BEGIN { printf "%.1f", b - a }')
 if [ "$status" -ne 0 ] || ! grep -q "ERROR SUMMARY: 0 errors" "$work/valgrind.log"; then
   echo "valgrind ($mode): status $status"
   grep -A30 "Invalid\|uninitialised\|lost in loss record\|ERROR SUMMARY" "$work/valgrind.log" | head -80
