@@ -79,9 +79,18 @@ void TOfflineSoundtrack::RenderUntil(std::int64_t microseconds) {
   }
 }
 
-void TOfflineSoundtrack::Finish(std::int64_t endMicroseconds) {
+void TOfflineSoundtrack::Finish(std::int64_t endMicroseconds, TSoundEnd end) {
   if (!Wav_ || Finished_) return;
   RenderUntil(endMicroseconds);
+  if (end == TSoundEnd::seModuleEnd) {
+    // A module plays once, so it ends; the bound only guards against a
+    // library that never reports the end.
+    const auto limit = endMicroseconds + static_cast<std::int64_t>((ModuleSeconds() + 60.0) * 1e6);
+    for (std::int64_t us = endMicroseconds; !Ended_ && us < limit;) {
+      us += 1'000'000;
+      RenderUntil(us);
+    }
+  }
   Finished_ = true;
   Wav_->Close();
 }

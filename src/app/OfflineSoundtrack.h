@@ -42,9 +42,14 @@ class TOfflineSoundtrack {
   // Renders the music up to `microseconds` of the recording's time (less
   // when the module ends first). Times before the last one do nothing.
   void RenderUntil(std::int64_t microseconds);
-  // Renders up to the recording's end and completes the file; raises as
-  // above when it could not be written. Later calls do nothing.
-  void Finish(std::int64_t endMicroseconds);
+  // Where the sound file ends: with the recording (a recording cut short
+  // by --steps or a signal), or with the module's own end when the show
+  // ended by itself, so the last chord rings out instead of being cut.
+  enum class TSoundEnd { seRecordingEnd, seModuleEnd };
+  // Renders up to the recording's end (and with seModuleEnd on to the
+  // module's end) and completes the file; raises as above when it could
+  // not be written. Later calls do nothing.
+  void Finish(std::int64_t endMicroseconds, TSoundEnd end = TSoundEnd::seRecordingEnd);
 
   // Sample frames in the file so far (the silence included).
   std::int64_t Frames() const;

@@ -165,11 +165,15 @@ int RunProgram(const TOptions& options) {
   // Shutdown: the timer, the music, the console.
   timer.reset();
   // An unwritable recording, sound file or sheet is an error, reported
-  // before the console goes. The sound ends with the recording.
+  // before the console goes. The sound ends with the recording, or, when
+  // the show ended by itself, with the music's own end.
   if (recorder) {
     const std::int64_t end = recorder->ElapsedMicroseconds();
     recorder->Close();
-    if (soundtrack) soundtrack->Finish(end);
+    if (soundtrack) {
+      soundtrack->Finish(end, demo->Finished() ? TOfflineSoundtrack::TSoundEnd::seModuleEnd
+                                               : TOfflineSoundtrack::TSoundEnd::seRecordingEnd);
+    }
   }
   if (sheet) sheet->Write();
   FreeGlobals();

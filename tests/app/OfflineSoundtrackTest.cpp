@@ -104,6 +104,16 @@ TEST_F(OfflineSoundtrackTest, EndsWithTheRecordingAndRepeatsByteForByte) {
   EXPECT_EQ(fs::file_size(Path("a.wav")), 44u + 66150u * 4);
 }
 
+TEST_F(OfflineSoundtrackTest, AShowThatEndedByItselfLetsTheModuleRingOut) {
+  TOfflineSoundtrack track;
+  ASSERT_TRUE(track.Load(Path("short.it")));
+  track.Start(Path("a.wav"), 0);
+  track.Finish(1'500'000, TOfflineSoundtrack::TSoundEnd::seModuleEnd);
+  EXPECT_TRUE(track.ModuleEnded());
+  EXPECT_NEAR(static_cast<double>(track.Frames()) / 44100, 2.56, 0.01);
+  EXPECT_EQ(fs::file_size(Path("a.wav")), 44u + static_cast<std::uintmax_t>(track.Frames()) * 4);
+}
+
 TEST_F(OfflineSoundtrackTest, RefusesMissingEmptyAndForeignFiles) {
   std::ofstream(Path("empty.it"));
   std::ofstream(Path("text.it")) << "This is a text file, not a tracker module.\n";

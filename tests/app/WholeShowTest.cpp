@@ -6,6 +6,8 @@
 // has one labelled picture every 120 steps from the first scene to the last.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "CastCheck.h"
@@ -68,8 +70,9 @@ TEST_F(ProgramFixture, WholeShowRecordsTheSameValidFilesTwice) {
     EXPECT_TRUE(SameFiles(Dir / ("a" + std::string(ext)), Dir / ("b" + std::string(ext)))) << ext << " differs";
   }
 
-  // The soundtrack: 16-bit stereo from the start of the show to the end of
-  // the recording, cut short only if the module ends first.
+  // The soundtrack: 16-bit stereo from the start of the show; the show ended
+  // by itself, so the file runs on to the module's own end (or ends with the
+  // recording if the module is the shorter).
   TOfflineSoundtrack module;
   ASSERT_TRUE(module.Load((Dir / "show" / "vorthalune.it").string()));
   const std::int64_t recorded = TOfflineSoundtrack::FramesAt(kShowMicroseconds);
@@ -77,14 +80,13 @@ TEST_F(ProgramFixture, WholeShowRecordsTheSameValidFilesTwice) {
   const std::string wav = ReadAll(Dir / "a.wav");
   ASSERT_GE(wav.size(), 44u);
   const std::int64_t frames = static_cast<std::int64_t>(wav.size() - 44) / 4;
-  if (moduleFrames >= recorded) {
-    EXPECT_EQ(frames, recorded);
-  } else {
-    EXPECT_NEAR(static_cast<double>(frames), static_cast<double>(moduleFrames), 0.01 * 44100);
-  }
-  // Sound in every second of it.
+  // (The library's reported duration runs about a quarter second past the
+  // last rendered frame.)
+  EXPECT_NEAR(static_cast<double>(frames), static_cast<double>(std::max(moduleFrames, recorded)), 0.5 * 44100);
+  EXPECT_GE(frames, recorded);
+  // Sound in every second of the show; after it only the last chord fades.
   const auto* samples = reinterpret_cast<const std::uint8_t*>(wav.data() + 44);
-  for (std::int64_t second = 0; second + 1 <= frames / 44100; ++second) {
+  for (std::int64_t second = 0; second + 1 <= recorded / 44100; ++second) {
     double sum = 0;
     for (std::int64_t i = second * 88200; i < (second + 1) * 88200; ++i) {
       const auto s = static_cast<std::int16_t>(samples[2 * i] | (samples[2 * i + 1] << 8));
