@@ -2,6 +2,8 @@
 // terminal host, without a terminal.
 #include "console/MemoryHost.h"
 
+#include "console/ScreenBuffer.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -80,23 +82,7 @@ bool TMemoryHost::GetScreenBufferInfo(TScreenBufferInfo& info) {
 
 bool TMemoryHost::SetScreenBufferSize(TCoord size) {
   if (!Enter(TConsoleCall::ccSetScreenBufferSize)) return false;
-  if (size.X < 1 || size.Y < 1 || size.X > 32766 || size.Y > 32766) return false;
-  std::vector<TConsoleCell> screen(static_cast<std::size_t>(size.X) * size.Y);
-  for (std::int32_t y = 0; y < std::min(size.Y, Size_.Y); ++y)
-    std::copy_n(&Screen_[static_cast<std::size_t>(y) * Size_.X], std::min(size.X, Size_.X),
-                &screen[static_cast<std::size_t>(y) * size.X]);
-  Screen_.swap(screen);
-  Size_ = size;
-  // The window keeps its size where it fits and moves into the buffer.
-  const std::int32_t w = std::min(Window_.Right - Window_.Left + 1, size.X);
-  const std::int32_t h = std::min(Window_.Bottom - Window_.Top + 1, size.Y);
-  Window_.Left = std::min(Window_.Left, size.X - w);
-  Window_.Top = std::min(Window_.Top, size.Y - h);
-  Window_.Right = Window_.Left + w - 1;
-  Window_.Bottom = Window_.Top + h - 1;
-  Cursor_.X = std::min(Cursor_.X, size.X - 1);
-  Cursor_.Y = std::min(Cursor_.Y, size.Y - 1);
-  return true;
+  return ResizeScreenBuffer(Screen_, Size_, Window_, Cursor_, size);
 }
 
 bool TMemoryHost::SetWindowInfo(const TConsoleRect& window) {

@@ -2,6 +2,8 @@
 // host and the recorder.
 #include "console/TerminalScreen.h"
 
+#include "console/ScreenBuffer.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -49,24 +51,7 @@ void TTerminalScreen::GetScreenBufferInfo(TScreenBufferInfo& info) const {
 }
 
 bool TTerminalScreen::SetScreenBufferSize(TCoord size) {
-  if (size.X < 1 || size.Y < 1 || size.X > 32766 || size.Y > 32766 ||
-      static_cast<std::int64_t>(size.X) * size.Y > (1 << 24))
-    return false;
-  std::vector<TConsoleCell> screen(static_cast<std::size_t>(size.X) * size.Y);
-  for (std::int32_t y = 0; y < std::min(size.Y, Size_.Y); ++y)
-    std::copy_n(&Screen_[static_cast<std::size_t>(y) * Size_.X], std::min(size.X, Size_.X),
-                &screen[static_cast<std::size_t>(y) * size.X]);
-  Screen_.swap(screen);
-  Size_ = size;
-  // The window keeps its size where it fits and moves into the buffer.
-  const std::int32_t w = std::min(Window_.Right - Window_.Left + 1, size.X);
-  const std::int32_t h = std::min(Window_.Bottom - Window_.Top + 1, size.Y);
-  Window_.Left = std::min(Window_.Left, size.X - w);
-  Window_.Top = std::min(Window_.Top, size.Y - h);
-  Window_.Right = Window_.Left + w - 1;
-  Window_.Bottom = Window_.Top + h - 1;
-  Cursor_.X = std::min(Cursor_.X, size.X - 1);
-  Cursor_.Y = std::min(Cursor_.Y, size.Y - 1);
+  if (!ResizeScreenBuffer(Screen_, Size_, Window_, Cursor_, size)) return false;
   // Once the program sizes its buffer it is a picture of its own: centred.
   Placement_ = TPlacement::plCentre;
   return true;
