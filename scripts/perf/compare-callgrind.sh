@@ -8,7 +8,8 @@
 # frame).
 # Prints instructions and bytes per frame and the ratios; with
 # VT_COMPARE_CHECK=1 fails unless Convert + diff encoding stays within
-# 1/150 of libcaca's instructions in both colour modes.
+# 1/150 of libcaca's instructions in both colour modes. VT_COMPARE_OPS
+# limits the sides measured (default: all of them).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$root/build}
@@ -20,7 +21,7 @@ trap 'rm -rf "$work"' EXIT
 VT_SHOW_DIR=${VT_SHOW_DIR:-$build/show} "$tool" capture "$work/frames.bin"
 
 declare -A ir bytes
-ops="convert full16 fulltc diff16 difftc caca chafa16 chafatc"
+ops=${VT_COMPARE_OPS:-convert full16 fulltc diff16 difftc caca chafa16 chafatc}
 for op in $ops; do
   out=$(valgrind --tool=callgrind --collect-atstart=no --toggle-collect=vt_measured_pass \
     --callgrind-out-file="$work/cg.$op" "$tool" "$op" "$work/frames.bin" "$frames" 2>"$work/log.$op")
@@ -34,13 +35,27 @@ for op in $ops; do
   bytes[$op]=$((b / n))
   printf '%-8s %12d instructions %8d bytes per frame (%d frames)\n' "$op" "${ir[$op]}" "${bytes[$op]}" "$n"
 done
-awk -v caca="${ir[caca]}" -v c16="${ir[diff16]}" -v ctc="${ir[difftc]}" -v conv="${ir[convert]}" \
-    -v f16="${ir[full16]}" -v ftc="${ir[fulltc]}" -v ch16="${ir[chafa16]}" -v chtc="${ir[chafatc]}" 'BEGIN {
-  printf "Convert + diff, 16 colours:  %.1f instructions a cell; libcaca / ours = %.0f, chafa / ours = %.0f\n", c16 / 4000, caca / c16, ch16 / c16
-  printf "Convert + diff, truecolor:   %.1f instructions a cell; libcaca / ours = %.0f, chafa / ours = %.0f\n", ctc / 4000, caca / ctc, chtc / ctc
-  printf "Convert + full, 16 colours:  %.1f instructions a cell; libcaca / ours = %.0f\n", (conv + f16) / 4000, caca / (conv + f16)
-  printf "Convert + full, truecolor:   %.1f instructions a cell; libcaca / ours = %.0f\n", (conv + ftc) / 4000, caca / (conv + ftc)
+# Ratios for the sides measured (0: not measured).
+awk -v caca="${ir[caca]:-0}" -v c16="${ir[diff16]:-0}" -v ctc="${ir[difftc]:-0}" -v conv="${ir[convert]:-0}" \
+    -v f16="${ir[full16]:-0}" -v ftc="${ir[fulltc]:-0}" -v ch16="${ir[chafa16]:-0}" -v chtc="${ir[chafatc]:-0}" '
+function line(name, ours, peer, label) {
+  if (ours == 0) return
+  printf "%-28s %.1f instructions a cell", name, ours / 4000
+  if (caca > 0) printf "; libcaca / ours = %.1f", caca / ours
+  if (peer > 0) printf ", %s / ours = %.0f", label, peer / ours
+  printf "\n"
+}
+BEGIN {
+  line("Convert + diff, 16 colours:", c16, ch16, "chafa")
+  line("Convert + diff, truecolor:", ctc, chtc, "chafa")
+  if (conv > 0) {
+    line("Convert + full, 16 colours:", f16 ? conv + f16 : 0, 0, "")
+    line("Convert + full, truecolor:", ftc ? conv + ftc : 0, 0, "")
+  }
 }'
 if [ "${VT_COMPARE_CHECK:-0}" = 1 ]; then
+  for op in diff16 difftc caca; do
+    [ -n "${ir[$op]:-}" ] || { echo "compare-callgrind: the check needs $op measured" >&2; exit 1; }
+  done
   [ $((ir[diff16] * 150)) -le "${ir[caca]}" ] && [ $((ir[difftc] * 150)) -le "${ir[caca]}" ]
 fi

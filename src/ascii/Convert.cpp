@@ -52,19 +52,45 @@ void ConvertRow32(const std::uint8_t* src, std::int32_t count, const std::uint32
 #if defined(__x86_64__)
 __attribute__((target("avx2"))) void ConvertRow32Avx2(const std::uint8_t* src, std::int32_t count,
                                                       const std::uint32_t* cells, TConsoleCell* dst) {
-  const __m256i low = _mm256_set1_epi32(0x00F), mid = _mm256_set1_epi32(0x0F0), high = _mm256_set1_epi32(0xF00);
+  // The high nibbles of blue, green and red, weighed into the index
+  // shifted up 4: blue x 16 + green within each pixel's low half, red in
+  // its high half, then low half x 16 + high half.
+  const __m256i nibbles = _mm256_set1_epi32(0x00F0F0F0);
+  const __m256i byteWeights = _mm256_set1_epi32(0x00010110);  // blue 16, green 1, red 1, alpha 0
+  const __m256i halfWeights = _mm256_set1_epi32(0x00010010);  // low half 16, high half 1
   const __m256i kept = _mm256_set1_epi32(static_cast<int>(kKeptByte));
   std::int32_t x = 0;
   for (; x + 8 <= count; x += 8) {
-    const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + 4 * x));
-    const __m256i index = _mm256_or_si256(
-        _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(p, 20), low), _mm256_and_si256(_mm256_srli_epi32(p, 8), mid)),
-        _mm256_and_si256(_mm256_slli_epi32(p, 4), high));
+    const __m256i p = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + 4 * x)), nibbles);
+    const __m256i index = _mm256_srli_epi32(_mm256_madd_epi16(_mm256_maddubs_epi16(p, byteWeights), halfWeights), 4);
     const __m256i c = _mm256_i32gather_epi32(reinterpret_cast<const int*>(cells), index, 4);
     const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + x));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + x), _mm256_or_si256(c, _mm256_and_si256(old, kept)));
   }
-  ConvertRow32(src + 4 * x, count - x, cells, dst + x);
+  if (x < count) ConvertRow32(src + 4 * x, count - x, cells, dst + x);
+}
+#endif
+
+// The rows of the bitmap that the console shows: row pointers once per
+// row, the row loop inside one call.
+struct TRows {
+  const std::uint8_t* Src;
+  std::size_t SrcStride;
+  TConsoleCell* Dst;
+  std::size_t DstStride;
+  std::int32_t Count;  // rows
+  std::int32_t Width;  // pixels a row
+};
+
+template <void Row(const std::uint8_t*, std::int32_t, const std::uint32_t*, TConsoleCell*)>
+void ConvertRows(const TRows& r, const std::uint32_t* cells) {
+  for (std::int32_t y = 0; y < r.Count; ++y) Row(r.Src + y * r.SrcStride, r.Width, cells, r.Dst + y * r.DstStride);
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) void ConvertRows32Avx2(const TRows& r, const std::uint32_t* cells) {
+  for (std::int32_t y = 0; y < r.Count; ++y)
+    ConvertRow32Avx2(r.Src + y * r.SrcStride, r.Width, cells, r.Dst + y * r.DstStride);
 }
 
 const bool kHaveAvx2 = __builtin_cpu_supports("avx2");
@@ -85,24 +111,25 @@ void TASCIIMapper::Convert(const TBitmapEx& bitmap, TWinConsole& console) const 
   const std::uint32_t outside = Cells_[static_cast<std::size_t>(ColorIndex(0xFFFFFFFFu))];
   const std::int32_t inWidth = std::min(width, bitmap.Width());
   const std::int32_t inHeight = std::min(height, bitmap.Height());
-  const bool wide = bitmap.PixelFormat() == pf32bit;
-  auto row32 = ConvertRow32;
+  const bool any = inHeight > 0 && inWidth > 0;
+  if (any) {
+    const TRows rows{bitmap.ScanLine(0), static_cast<std::size_t>(bitmap.BytesPerLine()), cells.data(),
+                     static_cast<std::size_t>(width), inHeight, inWidth};
+    if (bitmap.PixelFormat() != pf32bit) {
+      ConvertRows<ConvertRow24>(rows, Cells_.data());
+    } else {
 #if defined(__x86_64__)
-  if (kHaveAvx2) row32 = ConvertRow32Avx2;
+      if (kHaveAvx2) {
+        ConvertRows32Avx2(rows, Cells_.data());
+      } else
 #endif
-  for (std::int32_t y = 0; y < height; ++y) {
-    TConsoleCell* row = cells.data() + static_cast<std::size_t>(y) * width;
-    std::int32_t done = 0;
-    if (y < inHeight && inWidth > 0) {
-      const std::uint8_t* src = bitmap.ScanLine(y);
-      if (wide) {
-        row32(src, inWidth, Cells_.data(), row);
-      } else {
-        ConvertRow24(src, inWidth, Cells_.data(), row);
-      }
-      done = inWidth;
+        ConvertRows<ConvertRow32>(rows, Cells_.data());
     }
-    FillCells(row + done, width - done, outside);
+  }
+  // Right of and below the bitmap.
+  for (std::int32_t y = 0; y < height; ++y) {
+    const std::int32_t from = any && y < inHeight ? inWidth : 0;
+    FillCells(cells.data() + static_cast<std::size_t>(y) * width + from, width - from, outside);
   }
 }
 

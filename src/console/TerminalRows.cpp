@@ -90,25 +90,53 @@ std::uint64_t TakeRowChanges(const TConsoleCell* now, TConsoleCell* last, std::i
   return TakeChanges(now, last, n);
 }
 
-// Whether re-sending the gap cells before the changed cell c[0] (gap of
-// them, 1 to 4, after c[-gap - 1] written with pen) is no longer than a
-// forward move: each cell's character and the sequence from its left
-// neighbour's colours, against the move and the sequence from the pen.
-// Out of line: the row loop keeps its registers.
-__attribute__((noinline)) bool FillIsShorter(const TConsoleCell* c, std::int32_t gap, std::uint32_t pen,
-                                             const std::uint8_t (&pairLengths)[256][256]) {
-  auto step = [&](std::int32_t k) -> std::uint32_t {
-    return kCp437Utf8Table[c[k].Char].Length + pairLengths[c[k - 1].Attr & 0xFFu][c[k].Attr & 0xFFu];
-  };
-  std::uint32_t fill = step(0) + step(-1);
-  switch (gap) {
-    case 4: fill += step(-2) + step(-3) + step(-4); break;
-    case 3: fill += step(-2) + step(-3); break;
-    case 2: fill += step(-2); break;
-    default: break;
+// The sequence length from pen to the attribute of cell c.
+inline std::uint32_t PairLength(const std::uint8_t (&pairLengths)[256][256], std::uint32_t pen,
+                                const TConsoleCell& c) {
+  return pairLengths[pen][c.Attr & 0xFFu];
+}
+
+// The fill cell by cell: each gap cell's character and the sequence from
+// its left neighbour's colours, against the move and the sequence from
+// the pen (the changed cell's own character counts on both sides and is
+// left out). Out of line: rare, and the row loop keeps its registers.
+__attribute__((noinline)) bool WeighFill(const TConsoleCell* c, std::int32_t gap, std::uint32_t pen,
+                                         const std::uint8_t (&pairLengths)[256][256]) {
+  std::uint32_t fill = 0;
+  std::uint32_t fillPen = pen;
+  for (std::int32_t k = -gap; k <= 0; ++k) {
+    fill += (k < 0 ? kCp437Utf8Table[c[k].Char].Length : 0u) + PairLength(pairLengths, fillPen, c[k]);
+    fillPen = c[k].Attr & 0xFFu;
   }
-  const std::uint32_t moved = (gap > 1 ? 4u : 3u) + kCp437Utf8Table[c[0].Char].Length + pairLengths[pen][c[0].Attr & 0xFFu];
-  return fill <= moved;
+  return fill <= (gap > 1 ? 4u : 3u) + PairLength(pairLengths, pen, c[0]);
+}
+
+// Whether re-sending the gap cells before the changed cell c[0] (gap of
+// them, 1 to 4, after a cell written with pen) is no longer than a forward
+// move. The colour sequences along the gap are never shorter in all than
+// the one from the pen straight to c[0]: each colour that one sets is set
+// on the way, and one sequence setting both colours is never longer than
+// two setting one each. So the fill costs at least the gap's characters
+// more than the move, exactly that when the gap has the pen's colours;
+// only the rest is weighed cell by cell.
+inline bool FillIsShorter(const TConsoleCell* c, std::int32_t gap, std::uint32_t pen,
+                          const std::uint8_t (&pairLengths)[256][256]) {
+  if (gap == 1) {
+    // The move, ESC [ C, is 3 bytes and no character is longer: a cell in
+    // the pen's colours is always re-sent.
+    const std::uint32_t a = c[-1].Attr & 0xFFu;
+    if (a == pen) return true;
+    return kCp437Utf8Table[c[-1].Char].Length + pairLengths[pen][a] + PairLength(pairLengths, a, c[0]) <=
+           3u + PairLength(pairLengths, pen, c[0]);
+  }
+  // ESC [ n C: 4 bytes.
+  std::uint32_t chars = 0, otherColours = 0;
+  for (std::int32_t k = 1; k <= gap; ++k) {
+    chars += kCp437Utf8Table[c[-k].Char].Length;
+    otherColours |= (c[-k].Attr ^ pen) & 0xFFu;
+  }
+  if (chars > 4) return false;
+  return otherColours == 0 || WeighFill(c, gap, pen, pairLengths);
 }
 
 }  // namespace
@@ -128,7 +156,7 @@ void TTerminalEncoder::DrawChangesIn(const TConsoleCell* now, TConsoleCell* last
   // members), handed back and forth around the rarer moves.
   const auto& lengths = kSeqLengths.Length[Mode];
   const auto& pairLengths = kPairLengths.Length[Mode];
-  const auto& seqs = kSeqPointers.Seq[Mode];
+  const auto& seqs = kPairSeqs.Seq[Mode];
   // Sequences are copied with a fixed size that covers the longest one of
   // the mode: the buffer has slack.
   constexpr std::size_t kSeqCopy = Mode ? sizeof(TColorSeq::Text) : 16;
@@ -151,7 +179,7 @@ void TTerminalEncoder::DrawChangesIn(const TConsoleCell* now, TConsoleCell* last
   auto putKnown = [&](const TConsoleCell cell) {
     const std::uint32_t attr = cell.Attr & 0xFFu;
     if (static_cast<TPen>(attr) != pen) {
-      const TColorSeq* q = seqs[DiffKind(static_cast<std::uint32_t>(pen), attr)][attr];
+      const TColorSeq* q = seqs[pen][attr];
       std::memcpy(p, q->Text, kSeqCopy);
       p += q->Length;
       pen = static_cast<TPen>(attr);
@@ -165,7 +193,7 @@ void TTerminalEncoder::DrawChangesIn(const TConsoleCell* now, TConsoleCell* last
     const std::uint32_t attr = cell.Attr & 0xFFu;
     if (static_cast<TPen>(attr) != pen) {
       const TColorSeq* q = pen < 0 ? &kSeqs.Both[Mode][attr]
-                                   : seqs[DiffKind(static_cast<std::uint32_t>(pen), attr)][attr];
+                                   : seqs[pen][attr];
       std::memcpy(p, q->Text, kSeqCopy);
       p += q->Length;
       pen = static_cast<TPen>(attr);
@@ -217,17 +245,12 @@ void TTerminalEncoder::DrawChangesIn(const TConsoleCell* now, TConsoleCell* last
         const std::int32_t gap = x - lastX - 1;
         if (gap < 100) {
           if (gap != 0) {
-            bool filled = false;
-            if (gap <= 4) {
-              // The pen is lastX's colours. One cell of the pen's colours
-              // costs its character, at most 3 bytes: never more than a move.
-              if ((gap == 1 && (now[x - 1].Attr & 0xFFu) == static_cast<std::uint32_t>(pen)) ||
-                  FillIsShorter(now + x, gap, static_cast<std::uint32_t>(pen), pairLengths)) {
-                for (std::int32_t g = lastX + 1; g < x; ++g) putKnown(now[g]);
-                filled = true;
-              }
+            // The pen is lastX's colours.
+            if (gap <= 4 && FillIsShorter(now + x, gap, static_cast<std::uint32_t>(pen), pairLengths)) {
+              for (std::int32_t g = lastX + 1; g < x; ++g) putKnown(now[g]);
+            } else {
+              forward(gap);
             }
-            if (!filled) forward(gap);
           }
           putKnown(now[x]);
           lastX = x;

@@ -67,18 +67,21 @@ static TPairLengths MakePairLengths() {
 
 const TPairLengths kPairLengths = MakePairLengths();
 
-static TSeqPointers MakeSeqPointers() {
-  TSeqPointers t{};
-  for (int m = 0; m < 2; ++m)
-    for (int a = 0; a < 256; ++a) {
-      t.Seq[m][1][a] = &kSeqs.Fore[m][a & 15];
-      t.Seq[m][2][a] = &kSeqs.Back[m][a >> 4];
-      t.Seq[m][3][a] = &kSeqs.Both[m][a];
-    }
-  return t;
-}
+static const TColorSeq kNoSeq{};
 
-const TSeqPointers kSeqPointers = MakeSeqPointers();
+// Filled in place (a megabyte: not for the stack), after kSeqs above.
+static TPairSeqs gPairSeqs;
+static const bool kPairSeqsFilled = [] {
+  for (int m = 0; m < 2; ++m)
+    for (int pen = 0; pen < 256; ++pen)
+      for (int a = 0; a < 256; ++a) {
+        const TColorSeq* q = SeqFor(m, pen, static_cast<std::uint32_t>(a));
+        gPairSeqs.Seq[m][pen][a] = q ? q : &kNoSeq;
+      }
+  return true;
+}();
+
+const TPairSeqs& kPairSeqs = gPairSeqs;
 
 const TColorSeq* SeqFor(int mode, std::int32_t pen, std::uint32_t attr) {
   if (pen < 0) return &kSeqs.Both[mode][attr];

@@ -37,12 +37,13 @@ struct TPairLengths {
 };
 extern const TPairLengths kPairLengths;
 
-// The same by pointer: the sequence from a known pen, by which colours
-// differ and the attribute (null where none differ).
-struct TSeqPointers {
-  const TColorSeq* Seq[2][4][256];
+// The same by pointer, by both low bytes: the sequence from a known pen
+// to an attribute (an empty one where they are the same). One load picks
+// the sequence where the row loop changes colours.
+struct TPairSeqs {
+  const TColorSeq* Seq[2][256][256];
 };
-extern const TSeqPointers kSeqPointers;
+extern const TPairSeqs& kPairSeqs;
 
 // Which colours differ, by the low byte of pen ^ attribute: bit 0 the
 // foreground, bit 1 the background.

@@ -97,6 +97,57 @@ TEST(EncoderBytes, SameBytesAsTheFirstEncoderOnRandomFrames) {
     for (std::uint32_t seed = 1; seed <= 6; ++seed) Play(c, seed, 60);
 }
 
+// Every way a gap of 1 to 4 unchanged cells between two changed ones can
+// look: characters of 1, 2 and 3 UTF-8 bytes, each gap cell in the pen's
+// colours or another foreground, background (a bright one: a longer
+// sequence) or both, the changed cell in the pen's colours or not. Whether
+// the gap is re-sent or jumped must be decided exactly as the first
+// encoder weighs it, byte by byte.
+TEST(EncoderBytes, GapsAreFilledOrJumpedAsTheFirstEncoderWeighsThem) {
+  constexpr std::uint16_t kPen = 0x17;
+  const std::uint8_t chars[] = {'a', 0xFF, 0xB0};  // 1, 2 and 3 bytes
+  const std::uint16_t gapAttrs[] = {kPen, 0x1F, 0x97, 0xCE};
+  const std::uint16_t changedAttrs[] = {kPen, 0x1E, 0x47, 0xCE};
+  const TCoord size{12, 2};
+  const TViewport view = PlaceViewport(size, {0, 0, size.X - 1, size.Y - 1}, size, TPlacement::plTopLeft);
+  int filled = 0, jumped = 0, filledInOtherColours = 0;
+  for (const TColorMode mode : {TColorMode::cmAnsi16, TColorMode::cmTrueColor}) {
+    TTerminalEncoder fast(mode);
+    reference::TReferenceEncoder slow(mode);
+    for (int gap = 1; gap <= 4; ++gap) {
+      int kinds = 1;
+      for (int g = 0; g < gap; ++g) kinds *= 12;
+      for (int kind = 0; kind < kinds; ++kind) {
+        std::vector<TConsoleCell> before(static_cast<std::size_t>(size.X) * size.Y, TConsoleCell{' ', 0, 0x07});
+        bool otherColours = false;
+        for (int g = 0, k = kind; g < gap; ++g, k /= 12) {
+          before[2 + g] = {chars[k % 3], 0, gapAttrs[k % 12 / 3]};
+          otherColours |= gapAttrs[k % 12 / 3] != kPen;
+        }
+        for (const std::uint16_t changed : changedAttrs) {
+          std::vector<TConsoleCell> after = before;
+          after[1] = {'X', 0, kPen};
+          after[2 + gap] = {'Y', 0, changed};
+          fast.Invalidate();
+          slow.Invalidate();
+          ASSERT_EQ(std::string(fast.EncodeFrame(before, size, view, {-1, -1})),
+                    std::string(slow.EncodeFrame(before, size, view, {-1, -1})));
+          const std::string a(fast.EncodeFrame(after, size, view, {-1, -1}));
+          const std::string b(slow.EncodeFrame(after, size, view, {-1, -1}));
+          ASSERT_EQ(a, b) << "gap " << gap << " kind " << kind << " changed attribute " << changed;
+          const bool fill = a.find('C') == std::string::npos;
+          (fill ? filled : jumped)++;
+          filledInOtherColours += fill && otherColours;
+        }
+      }
+    }
+  }
+  // Both answers occur, also for gaps in other colours than the pen's.
+  EXPECT_GT(filled, 100);
+  EXPECT_GT(filledInOtherColours, 10);
+  EXPECT_GT(jumped, 1000);
+}
+
 // The bytes of one fixed sequence, as the encoder gave them when the
 // show's recordings were made: a change here changes every recording.
 TEST(EncoderBytes, PinnedDigestOfAFixedSequence) {
