@@ -30,12 +30,18 @@ using TFileHandle = std::unique_ptr<std::FILE, TFileCloser>;
 }  // namespace
 
 void WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes) {
-  TFileHandle file(std::fopen(path.c_str(), "wb"));
+  // Written under a temporary name and renamed over the target, so a run
+  // that fails half way leaves the old file or none, never a short one.
+  const std::string temporary = path + ".tmp";
+  TFileHandle file(std::fopen(temporary.c_str(), "wb"));
   if (!file) throw Exception("Cannot create \"" + path + "\": " + std::strerror(errno));
-  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size())
-    throw Exception("Cannot write \"" + path + "\": " + std::strerror(errno));
-  if (std::fclose(file.release()) != 0)
-    throw Exception("Cannot write \"" + path + "\": " + std::strerror(errno));
+  const bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
+  const bool closed = std::fclose(file.release()) == 0;
+  if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
+    const std::string reason = std::strerror(errno);
+    std::remove(temporary.c_str());
+    throw Exception("Cannot write \"" + path + "\": " + reason);
+  }
 }
 
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {

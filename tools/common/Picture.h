@@ -39,7 +39,8 @@ constexpr std::uint8_t PixelR(std::uint32_t p) { return static_cast<std::uint8_t
 constexpr std::uint8_t PixelG(std::uint32_t p) { return static_cast<std::uint8_t>(p >> 8); }
 constexpr std::uint8_t PixelB(std::uint32_t p) { return static_cast<std::uint8_t>(p); }
 
-// Writes bytes to a file in one go; raises vt::Exception naming the file
+// Writes bytes to a file in one go, through a temporary file beside it
+// (path + ".tmp") renamed into place; raises vt::Exception naming the file
 // when it cannot be written.
 void WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes);
 // Reads a whole file; raises vt::Exception naming the file when it cannot.

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/Exception.h"
+#include "common/Picture.h"
 #include "graphics/BitmapEx.h"
 #include "impactgen/ImpactScene.h"
 #include "impactgen/JpegWriter.h"
@@ -24,13 +25,6 @@ namespace {
 
 using namespace vt;
 using namespace vt::impact;
-
-void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (f == nullptr) throw Exception("cannot create " + path);
-  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  if (std::fclose(f) != 0 || !ok) throw Exception("cannot write " + path);
-}
 
 int Run(const std::vector<std::string>& plain, const std::string& jpegPath, int quality,
         TChromaSampling sampling) {
@@ -79,8 +73,8 @@ int Run(const std::vector<std::string>& plain, const std::string& jpegPath, int 
   record.reserve(jpeg.size() + 1);
   record.push_back(static_cast<std::uint8_t>(ikJPEG));
   record.insert(record.end(), jpeg.begin(), jpeg.end());
-  WriteFile(plain[2], record);
-  if (!jpegPath.empty()) WriteFile(jpegPath, jpeg);
+  WriteWholeFile(plain[2], record);
+  if (!jpegPath.empty()) WriteWholeFile(jpegPath, jpeg);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf("impactgen: %d cells, sheet %d x %d, JPEG %zu bytes (quality %d, %s chroma, PSNR %.1f dB), %.1f s\n",
               kSheetCells, width, height, jpeg.size(), quality,

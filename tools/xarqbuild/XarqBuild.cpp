@@ -2,10 +2,9 @@
 // come from options, the password from the environment, and the records
 // are given as NAME=FILE pairs. The archive goes through the same codec
 // library, loaded the same way, as the program's reader.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +15,7 @@
 #include "archive/ShowArchive.h"
 #include "archive/XarqWriter.h"
 #include "base/Exception.h"
+#include "common/Picture.h"
 
 namespace {
 
@@ -54,14 +54,6 @@ std::optional<std::uint32_t> ParseNumber(const std::string& text) {
   const unsigned long long v = std::strtoull(text.c_str(), &end, 0);
   if (errno != 0 || *end != '\0' || v > 0xFFFFFFFFull) return std::nullopt;
   return static_cast<std::uint32_t>(v);
-}
-
-std::vector<std::uint8_t> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw vt::Exception("Cannot open " + path);
-  std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw vt::Exception("Cannot read " + path);
-  return data;
 }
 
 int Fail(const std::string& message) {
@@ -114,7 +106,7 @@ int main(int argc, char** argv) {
       const std::string& pair = positional[i];
       const auto eq = pair.find('=');
       if (eq == std::string::npos) return Fail("expected NAME=FILE, got " + pair);
-      writer.Add(pair.substr(0, eq), ReadFile(pair.substr(eq + 1)));
+      writer.Add(pair.substr(0, eq), vt::ReadWholeFile(pair.substr(eq + 1)));
     }
     writer.Save(positional[0]);
   } catch (const vt::Exception& e) {
