@@ -1,4 +1,4 @@
-// PNG output for the preview sheet (libpng, 8-bit RGB, no time stamp).
+// PNG output for the preview sheet (8-bit RGB, no time stamp).
 #pragma once
 
 #include <string>
@@ -8,7 +8,7 @@
 namespace vt {
 
 // Writes the picture's colour bytes (alpha dropped); raises vt::Exception
-// naming the file on failure.
+// ("Could not write picture <path>") on failure.
 void WritePngFile(const std::string& path, const TPicture& picture);
 
 }  // namespace vt
