@@ -4,7 +4,6 @@
 #include "app/OfflineSoundtrack.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,6 +12,7 @@
 #include "Instrument.h"
 #include "ItWriter.h"
 #include "Song.h"
+#include "base/TestFolders.h"
 
 namespace vt {
 namespace {
@@ -22,8 +22,6 @@ namespace fs = std::filesystem;
 class OfflineSoundtrackTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "vt-soundtrack-XXXXXX").string();
-    Dir_ = ::mkdtemp(pattern.data()) ? pattern : std::string();
     // A square tone for 32 rows at 4 ticks of 2.5 / 125 s: 2.56 s.
     const TSong song = ParseSong(
         "title \"Short\"\ntempo 125\nspeed 4\nglobalvolume 128\n"
@@ -37,8 +35,7 @@ class OfflineSoundtrackTest : public ::testing::Test {
     std::ofstream(Path("short.it"), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                              static_cast<std::streamsize>(bytes.size()));
   }
-  void TearDown() override { fs::remove_all(Dir_); }
-  std::string Path(const char* name) const { return (Dir_ / name).string(); }
+  std::string Path(const char* name) const { return Dir_.File(name); }
 
   // The samples of a 16-bit stereo WAV written by the soundtrack.
   static std::vector<std::int16_t> Samples(const std::string& path) {
@@ -52,7 +49,7 @@ class OfflineSoundtrackTest : public ::testing::Test {
     return samples;
   }
 
-  fs::path Dir_;
+  test::TTempDir Dir_{"soundtrack"};
 };
 
 TEST_F(OfflineSoundtrackTest, PadsToTheStartThenPlaysTheModuleToItsEnd) {

@@ -2,15 +2,13 @@
 // and sample bytes, also after an interrupted run), PNGs written row by row,
 // and contact sheets (layout, labels, reduced pictures, errors).
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <array>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "PngRead.h"
 #include "base/Exception.h"
+#include "base/TestFolders.h"
 #include "console/recording/ContactSheet.h"
 #include "console/recording/WavWriter.h"
 
@@ -19,23 +17,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "vt-outputs-XXXXXX").string();
-    Path_ = ::mkdtemp(pattern.data()) ? pattern : std::string();
-  }
-  ~TempDir() { fs::remove_all(Path_); }
-  std::string operator/(const char* name) const { return (Path_ / name).string(); }
+using test::ReadBytes;
+using test::TTempDir;
 
- private:
-  fs::path Path_;
-};
-
-std::vector<std::uint8_t> ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 std::uint32_t Le(const std::vector<std::uint8_t>& b, std::size_t at, int bytes) {
   std::uint32_t v = 0;
   for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | b[at + static_cast<std::size_t>(i)];
@@ -44,8 +28,8 @@ std::uint32_t Le(const std::vector<std::uint8_t>& b, std::size_t at, int bytes) 
 std::string Tag(const std::vector<std::uint8_t>& b, std::size_t at) { return std::string(b.begin() + at, b.begin() + at + 4); }
 
 TEST(WavWriter, WritesAPcmHeaderAndLittleEndianSamples) {
-  TempDir dir;
-  TWavWriter wav(dir / "a.wav", 44100, 2);
+  TTempDir dir;
+  TWavWriter wav(dir.File("a.wav"), 44100, 2);
   const std::int16_t samples[] = {1, -2, 0x1234, -32768, 32767, 0};
   wav.Write(samples);
   wav.WriteSilence(2);
@@ -53,7 +37,7 @@ TEST(WavWriter, WritesAPcmHeaderAndLittleEndianSamples) {
   wav.Close();
   wav.Close();  // a second close does nothing
 
-  const auto b = ReadBytes(dir / "a.wav");
+  const auto b = ReadBytes(dir.File("a.wav"));
   ASSERT_EQ(b.size(), 44u + 5 * 4);
   EXPECT_EQ(Tag(b, 0), "RIFF");
   EXPECT_EQ(Le(b, 4, 4), 36u + 20);
@@ -74,12 +58,12 @@ TEST(WavWriter, WritesAPcmHeaderAndLittleEndianSamples) {
 }
 
 TEST(WavWriter, AnUnclosedFileStillGetsItsSizesAndFailuresRaise) {
-  TempDir dir;
+  TTempDir dir;
   {
-    TWavWriter wav(dir / "cut.wav", 22050, 1);
+    TWavWriter wav(dir.File("cut.wav"), 22050, 1);
     wav.WriteSilence(3);
   }  // left without Close, as when the run stops with an error
-  const auto b = ReadBytes(dir / "cut.wav");
+  const auto b = ReadBytes(dir.File("cut.wav"));
   ASSERT_EQ(b.size(), 44u + 6);
   EXPECT_EQ(Le(b, 40, 4), 6u);
   EXPECT_EQ(Le(b, 4, 4), 42u);
@@ -99,13 +83,13 @@ TEST(WavWriter, AnUnclosedFileStillGetsItsSizesAndFailuresRaise) {
 }
 
 TEST(PngRowWriter, RaisesWhenRowsAreMissingOrTheFileCannotBeMade) {
-  TempDir dir;
-  TPngRowWriter writer(dir / "short.png", 2, 2);
+  TTempDir dir;
+  TPngRowWriter writer(dir.File("short.png"), 2, 2);
   const std::uint8_t row[6] = {};
   writer.WriteRow(row);
   EXPECT_THROW(writer.Close(), Exception);
   EXPECT_THROW(TPngRowWriter("/nonexistent/dir/a.png", 2, 2), Exception);
-  EXPECT_THROW(TPngRowWriter(dir / "empty.png", 0, 2), Exception);
+  EXPECT_THROW(TPngRowWriter(dir.File("empty.png"), 0, 2), Exception);
 }
 
 std::array<std::uint8_t, 3> Pixel(const TRgbImage& image, int x, int y) {
@@ -127,7 +111,7 @@ TPsfFont TinyFont() {
 }
 
 TEST(ContactSheet, LaysOutLabelledPicturesInAGrid) {
-  TempDir dir;
+  TTempDir dir;
   const TPsfFont font = TinyFont();
   TContactSheet sheet(font, 2, 1);
   // Five pictures of 2 by 1 cells; picture i has background colour i + 1.
@@ -142,9 +126,9 @@ TEST(ContactSheet, LaysOutLabelledPicturesInAGrid) {
   EXPECT_EQ(sheet.TileHeight(), 4);  // a label line over the picture
   EXPECT_EQ(sheet.GridColumns(), 2);
   EXPECT_EQ(sheet.GridRows(), 3);
-  sheet.Write(dir / "sheet.png");
+  sheet.Write(dir.File("sheet.png"));
 
-  const TRgbImage image = ReadPng(dir / "sheet.png");
+  const TRgbImage image = ReadPng(dir.File("sheet.png"));
   const int gap = TContactSheet::kGap;
   ASSERT_EQ(image.Width, gap + 2 * (16 + gap));
   ASSERT_EQ(image.Height, gap + 3 * (4 + gap));
@@ -168,7 +152,7 @@ TEST(ContactSheet, LaysOutLabelledPicturesInAGrid) {
 }
 
 TEST(ContactSheet, ReducedPicturesAverageTheirPixelsAndLabelsKeepTheirSize) {
-  TempDir dir;
+  TTempDir dir;
   const TPsfFont font = TinyFont();
   TContactSheet sheet(font, 4, 2);
   // 'X' in white on black: one white pixel in the top-left 2 by 2 block.
@@ -177,8 +161,8 @@ TEST(ContactSheet, ReducedPicturesAverageTheirPixelsAndLabelsKeepTheirSize) {
   EXPECT_EQ(sheet.PictureWidth(), 8);
   EXPECT_EQ(sheet.PictureHeight(), 1);
   EXPECT_EQ(sheet.GridColumns(), 1);  // no wider than the pictures there are
-  sheet.Write(dir / "small.png");
-  const TRgbImage image = ReadPng(dir / "small.png");
+  sheet.Write(dir.File("small.png"));
+  const TRgbImage image = ReadPng(dir.File("small.png"));
   const int gap = TContactSheet::kGap;
   ASSERT_EQ(image.Width, gap + 8 + gap);
   EXPECT_EQ(Pixel(image, gap, gap + 2), (std::array<std::uint8_t, 3>{64, 64, 64}));  // (255 + 3 * 0) / 4

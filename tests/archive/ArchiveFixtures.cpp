@@ -5,60 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 extern char** environ;
 
 namespace vt::test {
-
-TTempDir::TTempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "vt-archive-XXXXXX").string();
-  if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-  Path_ = pattern;
-}
-
-TTempDir::~TTempDir() {
-  std::error_code ec;
-  std::filesystem::remove_all(Path_, ec);
-}
-
-TScopedEnv::TScopedEnv(const char* name, std::optional<std::string> value) : Name_(name) {
-  if (const char* old = std::getenv(name)) Saved_ = old;
-  if (value)
-    ::setenv(name, value->c_str(), 1);
-  else
-    ::unsetenv(name);
-}
-
-TScopedEnv::~TScopedEnv() {
-  if (Saved_)
-    ::setenv(Name_.c_str(), Saved_->c_str(), 1);
-  else
-    ::unsetenv(Name_.c_str());
-}
-
-TScopedCwd::TScopedCwd(const std::string& dir) : Saved_(std::filesystem::current_path().string()) {
-  std::filesystem::current_path(dir);
-}
-
-TScopedCwd::~TScopedCwd() {
-  std::error_code ec;
-  std::filesystem::current_path(Saved_, ec);
-}
-
-std::vector<std::uint8_t> ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
 
 int RunProgram(const std::string& program, const std::vector<std::string>& args) {
   std::vector<char*> argv;

@@ -2,8 +2,6 @@
 #include "graphics/ImageBytes.h"
 
 #include <cctype>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -116,17 +114,6 @@ void WritePpm(const std::string& path, int width, int height, const TBytes& rgb)
   TBytes b(header.begin(), header.end());
   b.insert(b.end(), rgb.begin(), rgb.end());
   WriteFile(path, b);
-}
-
-TTempFolder::TTempFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "vt-graphics-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  Path_ = pattern;
-}
-
-TTempFolder::~TTempFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(Path_, ignored);
 }
 
 }  // namespace vt::test

@@ -1,11 +1,13 @@
 // Small synthetic picture files for the graphics tests: TGA and BMP bytes
-// built field by field, PNM reading for comparisons with libjpeg's tools,
-// and a temporary folder.
+// built field by field, and PNM reading for comparisons with libjpeg's
+// tools. The temporary folder is the common one of base/TestFolders.h.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "base/TestFolders.h"
 
 namespace vt::test {
 
@@ -35,20 +37,8 @@ struct TPnm {
 TPnm ReadPnm(const std::string& path);
 void WritePpm(const std::string& path, int width, int height, const TBytes& rgb);
 
+// Whole-file reads and writes that raise when the file cannot be used.
 TBytes ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const TBytes& bytes);
-
-class TTempFolder {
- public:
-  TTempFolder();
-  ~TTempFolder();
-  TTempFolder(const TTempFolder&) = delete;
-  TTempFolder& operator=(const TTempFolder&) = delete;
-  std::string File(const std::string& name) const { return Path_ + "/" + name; }
-  const std::string& Path() const { return Path_; }
-
- private:
-  std::string Path_;
-};
 
 }  // namespace vt::test

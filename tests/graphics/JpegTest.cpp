@@ -49,7 +49,7 @@ void ExpectSamePixels(const TBitmapEx& b, const TPnm& ref, const std::string& wh
 }
 
 TEST(JpegTest, DecodesCjpegOutputToTheSamePixelsAsDjpeg) {
-  TTempFolder dir;
+  TTempDir dir;
   WritePpm(dir.File("in.ppm"), 53, 37, TestPicture(53, 37));
   const std::pair<const char*, const char*> variants[] = {
       {"baseline", "-quality 85"},           {"progressive", "-quality 60 -progressive"},
@@ -69,7 +69,7 @@ TEST(JpegTest, DecodesCjpegOutputToTheSamePixelsAsDjpeg) {
 }
 
 TEST(JpegTest, DamagedDataRaisesTheDecoderMessageNumber) {
-  TTempFolder dir;
+  TTempDir dir;
   WritePpm(dir.File("in.ppm"), 16, 16, TestPicture(16, 16));
   ASSERT_EQ(Shell("cjpeg -outfile '" + dir.File("a.jpg") + "' '" + dir.File("in.ppm") + "'"), 0);
   const TBytes good = ReadFile(dir.File("a.jpg"));
@@ -108,7 +108,7 @@ TEST(JpegTest, DamagedDataRaisesTheDecoderMessageNumber) {
 TEST(JpegTest, TruncatedScanDataStillGivesAWholePicture) {
   // As with libjpeg's tools, missing entropy data is a warning: the decoder
   // pads the rest of the picture.
-  TTempFolder dir;
+  TTempDir dir;
   WritePpm(dir.File("in.ppm"), 64, 64, TestPicture(64, 64));
   ASSERT_EQ(Shell("cjpeg -outfile '" + dir.File("a.jpg") + "' '" + dir.File("in.ppm") + "'"), 0);
   TBytes cut = ReadFile(dir.File("a.jpg"));

@@ -40,7 +40,7 @@ TEST(DetectImageKindTest, ExtensionFromTheLastFullStopInAnyCase) {
 }
 
 TEST(LoadFromFileTest, ExtensionChoosesTheLoaderAndNamesMapLikeTheShowWritesThem) {
-  TTempFolder dir;
+  TTempDir dir;
   std::filesystem::create_directory(dir.File("Gfx"));
   WritePpm(dir.File("in.ppm"), 8, 4, TBytes(8 * 4 * 3, 90));
   ASSERT_EQ(std::system(("cjpeg -outfile '" + dir.File("Gfx/pic.JPG") + "' '" + dir.File("in.ppm") + "'").c_str()), 0);
@@ -76,7 +76,7 @@ TEST(LoadFromFileTest, ExtensionChoosesTheLoaderAndNamesMapLikeTheShowWritesThem
 }
 
 TEST(LoadFromFileTest, GifFilesAreOpenedButNotLoaded) {
-  TTempFolder dir;
+  TTempDir dir;
   WriteFile(dir.File("a.gif"), {'G', 'I', 'F', '8', '9', 'a'});
   TBitmapEx b(2, 2);
   b.Fill(0x01020304u);
@@ -119,7 +119,7 @@ TEST(LoadFromPictureRecordTest, FirstByteIsTheKindAndFailuresGiveMinusFive) {
 
 TEST(LoadFromArchiveTest, ReadsPictureRecordsAndReportsMissingOnesWithMinusFive) {
   SetCodecLibraryName(std::string(VT_SHOW_DIR) + "/libCorvaneEx.so");
-  TTempFolder dir;
+  TTempDir dir;
   TBytes record = SmallTarga();
   record.insert(record.begin(), ikTarga);
   {

@@ -23,7 +23,7 @@
 namespace vt {
 namespace {
 
-using test::TEnvVar;
+using test::TScopedEnv;
 using test::TWorkDir;
 
 // The console's text, row by row, trailing blanks and empty rows dropped.
@@ -81,7 +81,7 @@ TEST(MusicVersion, SameMajorAndAtLeastTheMinorBuiltAgainst) {
 }
 
 TEST(MusicStart, WrongLibraryVersionStopsBeforeTheDevice) {
-  TEnvVar driver("SDL_AUDIODRIVER", "dummy");
+  TScopedEnv driver("SDL_AUDIODRIVER", "dummy");
   TWorkDir dir;
   for (TVersionQuery wrong : {&NextMajor, &OlderMinor}) {
     TStartResult r = StartOnce(TSoundMode::smDevice, wrong);
@@ -92,7 +92,7 @@ TEST(MusicStart, WrongLibraryVersionStopsBeforeTheDevice) {
 }
 
 TEST(MusicStart, NoSoundDeviceGivesItsMessageAndLoadsNothing) {
-  TEnvVar driver("SDL_AUDIODRIVER", "no-such-driver");
+  TScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
   TWorkDir dir;
   std::filesystem::copy_file(test::BuiltModule(), "vorthalune.it");
   TStartResult r = StartOnce();
@@ -103,7 +103,7 @@ TEST(MusicStart, NoSoundDeviceGivesItsMessageAndLoadsNothing) {
 }
 
 TEST(MusicStart, MissingOrDamagedModuleGivesItsMessageAndReleasesTheDevice) {
-  TEnvVar driver("SDL_AUDIODRIVER", "dummy");
+  TScopedEnv driver("SDL_AUDIODRIVER", "dummy");
   struct TCase {
     const char* Name;
     std::optional<std::string> Content;  // nullopt: no file at all
@@ -125,7 +125,7 @@ TEST(MusicStart, MissingOrDamagedModuleGivesItsMessageAndReleasesTheDevice) {
 }
 
 TEST(MusicStart, SilentModeSucceedsWithoutDeviceOrModule) {
-  TEnvVar driver("SDL_AUDIODRIVER", "no-such-driver");
+  TScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
   TWorkDir dir;  // no module here either
   TStartResult r = StartOnce(TSoundMode::smSilent, &NextMajor);
   EXPECT_TRUE(r.Started);
@@ -147,10 +147,10 @@ TEST(MusicStart, FreeingAnUnstartedPlayerIsHarmless) {
 TEST(MusicPlayback, DiskDriverReceivesTheModule) {
   TWorkDir dir;
   std::filesystem::copy_file(test::BuiltModule(), "vorthalune.it");
-  const std::filesystem::path raw = dir.Path() / "out.raw";
-  TEnvVar driver("SDL_AUDIODRIVER", "disk");
-  TEnvVar file("SDL_DISKAUDIOFILE", raw.string());
-  TEnvVar delay("SDL_DISKAUDIODELAY", "0");
+  const std::filesystem::path raw = dir.File("out.raw");
+  TScopedEnv driver("SDL_AUDIODRIVER", "disk");
+  TScopedEnv file("SDL_DISKAUDIOFILE", raw.string());
+  TScopedEnv delay("SDL_DISKAUDIODELAY", "0");
   constexpr std::size_t Frames = 44100 * 6;  // six seconds, past the opening's first bars
   {
     TWinConsole console(std::make_unique<TMemoryHost>());
@@ -204,9 +204,9 @@ TEST(MusicPlayback, DiskDriverReceivesTheModule) {
 // Nothing from SDL or ALSA may reach the terminal: with the default driver
 // on a machine without sound hardware, ALSA and SDL have much to say.
 TEST(MusicStart, NothingReachesStandardError) {
-  TEnvVar driver("SDL_AUDIODRIVER", std::nullopt);
+  TScopedEnv driver("SDL_AUDIODRIVER", std::nullopt);
   TWorkDir dir;
-  const std::filesystem::path captured = dir.Path() / "stderr.txt";
+  const std::filesystem::path captured = dir.File("stderr.txt");
   std::fflush(stderr);
   int saved = ::dup(STDERR_FILENO);
   int sink = ::open(captured.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
