@@ -17,12 +17,8 @@ namespace {
 using namespace vt;
 
 void BuildFive(TWinConsole* console) {
-  TASCIIMapper m[5];
-  benchmark::DoNotOptimize(m[0].BuildShadeTable(1, console));
-  benchmark::DoNotOptimize(m[1].BuildShadeTable(0, console));
-  benchmark::DoNotOptimize(m[2].BuildColorTable(console));
-  benchmark::DoNotOptimize(m[3].BuildGrayTable(glAllGrays, console));
-  benchmark::DoNotOptimize(m[4].BuildGrayTable(glLightGrayOnly, console));
+  TASCIIMapper m[kShowMapperCount];
+  benchmark::DoNotOptimize(BuildShowMappers(m, console));
   benchmark::DoNotOptimize(m[2].Table().data());
 }
 

@@ -30,10 +30,8 @@ int main(int argc, char** argv) {
     settings.MaximumWindowSize = {80, 50};
     console = std::make_unique<TWinConsole>(std::make_unique<TMemoryHost>(settings));
   }
-  TASCIIMapper m[5];
-  const int counts[5] = {m[0].BuildShadeTable(1, console.get()), m[1].BuildShadeTable(0, console.get()),
-                         m[2].BuildColorTable(console.get()), m[3].BuildGrayTable(glAllGrays, console.get()),
-                         m[4].BuildGrayTable(glLightGrayOnly, console.get())};
+  TASCIIMapper m[kShowMapperCount];
+  const auto counts = BuildShowMappers(m, console.get());
   std::printf("%d %d %d %d %d\n", counts[0], counts[1], counts[2], counts[3], counts[4]);
   return 0;
 }

@@ -110,11 +110,7 @@ TShowCapture LoadCapture(const std::string& path) {
   std::uint32_t head[2];
   if (std::fread(head, sizeof head, 1, f) != 1 || head[0] != kMagic) throw Exception("Not a capture file: " + path);
   TShowCapture capture;
-  capture.Mappers[0].BuildShadeTable(1, nullptr);
-  capture.Mappers[1].BuildShadeTable(0, nullptr);
-  capture.Mappers[2].BuildColorTable(nullptr);
-  capture.Mappers[3].BuildGrayTable(glAllGrays, nullptr);
-  capture.Mappers[4].BuildGrayTable(glLightGrayOnly, nullptr);
+  BuildShowMappers(capture.Mappers, nullptr);
   for (const TASCIIMapper& m : capture.Mappers) {
     std::vector<std::uint16_t> table(kTableSize);
     if (std::fread(table.data(), 2, kTableSize, f) != kTableSize ||

@@ -32,7 +32,7 @@ struct TShowFrame {
 };
 
 struct TShowCapture {
-  std::array<TASCIIMapper, 5> Mappers;
+  std::array<TASCIIMapper, kShowMapperCount> Mappers;
   std::vector<TShowFrame> Frames;
 };
 

@@ -161,6 +161,13 @@ std::int32_t TASCIIMapper::BuildGrayTable(TGrayLevels grays, TWinConsole* consol
   return count;
 }
 
+std::array<std::int32_t, kShowMapperCount> BuildShowMappers(std::span<TASCIIMapper, kShowMapperCount> mappers,
+                                                           TWinConsole* console) {
+  return {mappers[0].BuildShadeTable(1, console), mappers[1].BuildShadeTable(0, console),
+          mappers[2].BuildColorTable(console), mappers[3].BuildGrayTable(glAllGrays, console),
+          mappers[4].BuildGrayTable(glLightGrayOnly, console)};
+}
+
 void TASCIIMapper::UpdateCells() {
   for (std::size_t i = 0; i < Table_.size(); ++i)
     Cells_[i] = (Table_[i] & 0xFFu) | (static_cast<std::uint32_t>(Table_[i] >> 8) << 16);

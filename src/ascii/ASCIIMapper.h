@@ -95,4 +95,14 @@ class TASCIIMapper {
   std::array<std::uint32_t, kTableSize> Cells_{};
 };
 
+// The show's five converters, in the order of the index a part names as
+// its MapperIndex: 0 shades out of 64, 1 shades out of 96, 2 colour
+// characters, 3 characters in four greys, 4 characters in light grey.
+inline constexpr std::int32_t kShowMapperCount = 5;
+
+// Builds the five converters in that order, printing each build's progress
+// on `console` when one is given; returns their distinct-colour counts.
+std::array<std::int32_t, kShowMapperCount> BuildShowMappers(std::span<TASCIIMapper, kShowMapperCount> mappers,
+                                                           TWinConsole* console);
+
 }  // namespace vt

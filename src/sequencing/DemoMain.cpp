@@ -15,11 +15,7 @@ TDemoMain::TDemoMain(const TPartFactory& createParts)
 TDemoMain::~TDemoMain() = default;
 
 void TDemoMain::Initialize() {
-  Mappers_[0].BuildShadeTable(1, Console_);
-  Mappers_[1].BuildShadeTable(0, Console_);
-  Mappers_[2].BuildColorTable(Console_);
-  Mappers_[3].BuildGrayTable(glAllGrays, Console_);
-  Mappers_[4].BuildGrayTable(glLightGrayOnly, Console_);
+  BuildShowMappers(Mappers_, Console_);
   RestartAll();
   if (Console_ != nullptr) {
     // From here on text output shows only with a Flush.

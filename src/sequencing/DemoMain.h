@@ -26,7 +26,7 @@ using TPartFactory = std::function<TPartList()>;
 
 class TDemoMain {
  public:
-  static constexpr std::int32_t kMapperCount = 5;
+  static constexpr std::int32_t kMapperCount = kShowMapperCount;
   static constexpr std::int32_t kFrameWidth = 80;
   static constexpr std::int32_t kFrameHeight = 50;
 
