@@ -1,14 +1,14 @@
-// Offline rendering of the soundtrack. The render settings are the player's
-// (once, stop at the end, the library's volume ramping, 8-tap interpolation)
-// and the output is float converted here, as the sound device gets it, so
-// the file sounds like the show and two runs give the same bytes.
+// Offline rendering of the soundtrack. The module is opened as the player
+// opens it (OpenShowModule: the same file checks and render settings) and
+// the output is float converted here, as the sound device gets it, so the
+// file sounds like the show and two runs give the same bytes.
 #include "app/OfflineSoundtrack.h"
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <libopenmpt/libopenmpt.hpp>
+
+#include "music/ShowModule.h"
 
 namespace vt {
 
@@ -30,21 +30,8 @@ std::int64_t TOfflineSoundtrack::FramesAt(std::int64_t microseconds) {
 }
 
 bool TOfflineSoundtrack::Load(const std::string& moduleFile) {
-  std::ifstream in(moduleFile, std::ios::binary);
-  if (!in) return false;
-  const std::vector<char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (data.empty()) return false;
-  try {
-    Module_ = std::make_unique<openmpt::module>(data, Log_);
-    Module_->set_repeat_count(0);
-    Module_->ctl_set_text("play.at_end", "stop");
-    Module_->set_render_param(openmpt::module::RENDER_VOLUMERAMPING_STRENGTH, -1);
-    Module_->set_render_param(openmpt::module::RENDER_INTERPOLATIONFILTER_LENGTH, 8);
-  } catch (const std::exception&) {
-    Module_.reset();
-    return false;
-  }
-  return true;
+  Module_ = OpenShowModule(moduleFile, Log_);
+  return Module_ != nullptr;
 }
 
 double TOfflineSoundtrack::ModuleSeconds() const { return Module_ ? Module_->get_duration_seconds() : 0.0; }

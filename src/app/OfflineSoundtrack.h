@@ -29,8 +29,9 @@ class TOfflineSoundtrack {
   TOfflineSoundtrack(const TOfflineSoundtrack&) = delete;
   TOfflineSoundtrack& operator=(const TOfflineSoundtrack&) = delete;
 
-  // Reads the module with the player's settings (played once, no loop).
-  // False when the file is missing, empty or not a module.
+  // Reads the module with the player's settings (OpenShowModule: played
+  // once, no loop). False when the file is missing, is no regular file, is
+  // empty or is not a module.
   bool Load(const std::string& moduleFile);
   // The loaded module's playing time in seconds.
   double ModuleSeconds() const;

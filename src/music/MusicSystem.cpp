@@ -7,15 +7,12 @@
 
 #include <SDL.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <libopenmpt/libopenmpt.hpp>
 #include <sstream>
-#include <vector>
 
 #include "console/WinConsole.h"
 #include "music/QuietStderr.h"
+#include "music/ShowModule.h"
 
 namespace vt {
 namespace {
@@ -23,21 +20,6 @@ namespace {
 constexpr int OutputRate = 44100;
 constexpr int OutputChannels = 2;
 constexpr Uint16 BufferFrames = 1024;  // about 23 ms
-
-// Only a regular file can be the module: a folder or a device in its place
-// (one that never ends, such as /dev/zero) and read errors count as a
-// module that cannot be loaded, not as an exception or an endless read.
-std::vector<char> ReadWholeFile(std::string_view name) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(std::filesystem::path(name), error)) return {};
-  try {
-    std::ifstream in{std::string(name), std::ios::binary};
-    if (!in) return {};
-    return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  } catch (const std::exception&) {
-    return {};
-  }
-}
 
 }  // namespace
 
@@ -137,20 +119,8 @@ bool TMusicSystem::Start(TWinConsole& console) {
 
 bool TMusicSystem::LoadAndPlay() {
   if (Impl_->Device == 0 || Impl_->Playing) return false;
-  std::vector<char> data = ReadWholeFile(MusicFileName);
-  if (data.empty()) return false;
-  try {
-    Impl_->Module = std::make_unique<openmpt::module>(data, Impl_->ModuleLog);
-    Impl_->Module->set_repeat_count(0);  // once, no loop
-    Impl_->Module->ctl_set_text("play.at_end", "stop");
-    // -1 is the library's recommended ramping: volume changes and note cuts
-    // are smoothed so they do not click.
-    Impl_->Module->set_render_param(openmpt::module::RENDER_VOLUMERAMPING_STRENGTH, -1);
-    Impl_->Module->set_render_param(openmpt::module::RENDER_INTERPOLATIONFILTER_LENGTH, 8);
-  } catch (const std::exception&) {
-    Impl_->Module.reset();
-    return false;
-  }
+  Impl_->Module = OpenShowModule(MusicFileName, Impl_->ModuleLog);
+  if (!Impl_->Module) return false;
   Impl_->Playing = true;
   SDL_PauseAudioDevice(Impl_->Device, 0);  // from here on the module is the audio thread's
   return true;
