@@ -26,10 +26,6 @@ const TCodecLibrary* UsableCodec() {
   return (lib && lib->HasArchiveExports()) ? lib : nullptr;
 }
 
-TXarqEntry EntryOf(const TXarqRecord& r) {
-  return TXarqEntry{r.Name, r.Info, r.PosHigh, r.PosLow, r.StoredSize, r.UnpackedSize};
-}
-
 // Compares whole 32-bit words only; a tail of fewer than 4 bytes is left out.
 bool SameDigest(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b, std::int32_t size) {
   const auto bytes = static_cast<std::size_t>(size / 4) * 4;
@@ -128,19 +124,13 @@ int TXarq::ReadTable() {
   std::vector<TXarqRecord> records(header.RecordCount);
   for (std::size_t i = 0; i < records.size(); ++i) {
     if (!file.ReadAt(tableStart + static_cast<std::int64_t>(i * kXarqEntrySize), block)) return xeReadFailed;
-    const TXarqEntry entry = UnpackEntry(block);
     TXarqRecord& r = records[i];
-    r.Name = entry.Name;
-    r.Info = entry.Info;
-    r.StoredSize = entry.StoredSize;
-    r.UnpackedSize = entry.UnpackedSize;
-    r.PosHigh = entry.PosHigh;
-    r.PosLow = entry.PosLow;
+    static_cast<TXarqEntry&>(r) = UnpackEntry(block);
     r.HashSize = hashSize;
     if (hashSize > 0) {
       // The digest follows the record header; one that lies outside the
       // file cannot be loaded.
-      const std::int64_t at = entry.Position() + static_cast<std::int64_t>(kXarqEntrySize);
+      const std::int64_t at = r.Position() + static_cast<std::int64_t>(kXarqEntrySize);
       if (at + hashSize > size) return xeBadRecord;
       r.Hash.assign(static_cast<std::size_t>(hashSize), 0);
       if (!file.ReadAt(at, r.Hash)) return xeBadRecord;
@@ -176,7 +166,7 @@ int TXarq::ReadContent(std::string_view name, std::vector<std::uint8_t>& out) {
     key = BuildCipherKey(Password_, FallbackKey_, static_cast<std::size_t>(keySize));
   }
 
-  const std::int64_t position = EntryOf(record).Position();
+  const std::int64_t position = record.Position();
   const std::int32_t hashSize = CurrentHashSize();
   TArchiveFile file;
   if (!file.OpenRead(ArchivePath(FileName_))) return xeReadFailed;
@@ -188,7 +178,8 @@ int TXarq::ReadContent(std::string_view name, std::vector<std::uint8_t>& out) {
 
   TXarqBlock block{};
   if (!file.ReadAt(position, block)) return xeReadFailed;
-  if (!(UnpackEntry(block) == EntryOf(record)) || block[0] != record.Name.size()) return xeBadRecord;
+  if (!(UnpackEntry(block) == static_cast<const TXarqEntry&>(record)) || block[0] != record.Name.size())
+    return xeBadRecord;
 
   std::vector<std::uint8_t> stored(static_cast<std::size_t>(hashSize), 0);
   std::vector<std::uint8_t> data(static_cast<std::size_t>(record.StoredSize), 0);

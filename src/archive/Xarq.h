@@ -34,13 +34,8 @@ enum TXarqError : int {
   xeNoStream = -16,        // no stream given to the header reader
 };
 
-struct TXarqRecord {
-  std::string Name;  // at most 31 characters
-  std::uint32_t Info = 0;
-  std::int32_t StoredSize = 0;
-  std::int32_t UnpackedSize = 0;
-  std::uint32_t PosHigh = 0;
-  std::uint32_t PosLow = 0;
+// A record as the reader knows it: its table entry and the stored digest.
+struct TXarqRecord : TXarqEntry {
   std::int32_t HashSize = 0;       // bytes of the stored digest
   std::vector<std::uint8_t> Hash;  // the stored digest; empty when HashSize is 0
 };
