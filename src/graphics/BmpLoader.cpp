@@ -132,7 +132,7 @@ void TBitmapEx::LoadFromBMPStream(std::span<const std::uint8_t> bytes) {
 
   TBitmapEx picture;
   picture.SetPixelFormat(l.Bits == 32 ? pf32bit : pf24bit);
-  picture.SetSize(l.Width, l.Height);
+  picture.SetSizeForOverwrite(l.Width, l.Height);  // every row below is written whole
   const std::size_t line = static_cast<std::size_t>(picture.BytesPerLine());
   for (std::int32_t y = 0; y < l.Height; ++y) {
     const std::uint8_t* src = &bytes[pixelsAt + y * stride];

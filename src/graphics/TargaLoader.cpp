@@ -88,19 +88,19 @@ void TBitmapEx::LoadFromTargaStream(std::span<const std::uint8_t> bytes) {
   if (static_cast<std::int64_t>(pixels) > kMaxBitmapPixels)
     throw Exception("Bitmap size out of range");
 
-  std::vector<std::uint8_t> buffer(n, 0);
-  if (h.ImageType == 2) {
-    if (n > 0) std::memcpy(buffer.data(), data.data(), n);
-  } else {
-    DecodeRunLength(data, buffer, p);
-  }
-
+  // The file's pixel bytes are the bitmap's rows, which lie back to back:
+  // they are copied or decoded straight into the picture.
   TBitmapEx picture;
   picture.SetPixelFormat(h.Depth == 32 ? pf32bit : pf24bit);
   picture.SetSizeForOverwrite(h.Width, h.Height);
-  const std::size_t line = std::size_t{h.Width} * p;
-  for (std::int32_t y = 0; y < h.Height && line > 0; ++y)
-    std::memcpy(picture.ScanLine(y), buffer.data() + y * line, line);
+  if (n > 0) {
+    const std::span<std::uint8_t> pixelBytes(picture.ScanLine(0), n);
+    if (h.ImageType == 2) {
+      std::memcpy(pixelBytes.data(), data.data(), n);
+    } else {
+      DecodeRunLength(data, pixelBytes, p);
+    }
+  }
   if (h.Descriptor & kRightToLeft) picture.FlipHorizontal();
   if (!(h.Descriptor & kTopToBottom)) picture.FlipVertical();
   Assign(std::move(picture));
