@@ -53,6 +53,15 @@ bool TMainLoop::Ended() {
   return StepLimit_ && Steps_ >= *StepLimit_;
 }
 
+const std::string& TMainLoop::Title() {
+  const std::int32_t rate = Timer_.FrameRate();
+  if (TitleRate_ != rate) {
+    Title_ = FrameRateTitle(TitleText_, rate);
+    TitleRate_ = rate;
+  }
+  return Title_;
+}
+
 void TMainLoop::Run() {
   TNotifyEvent inner = Timer_.OnProcess();
   Timer_.SetOnProcess([this, inner](TPowerTimer& sender) {
@@ -75,7 +84,7 @@ void TMainLoop::Run() {
     ++Passes_;
     Timer_.Update();
     CrashIfAsked(Steps_);  // tests only: nothing unless built with the crash hook
-    Console_.SetTitle(FrameRateTitle(TitleText_, Timer_.FrameRate()));
+    Console_.SetTitle(Title());
     if (AfterUpdate_) AfterUpdate_(Steps_);
     if (Ended()) break;
     if (pacer) pacer->Wait();

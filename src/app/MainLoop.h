@@ -46,10 +46,15 @@ class TMainLoop {
 
  private:
   bool Ended();
+  // FrameRateTitle for the timer's rate, built again only when the rate
+  // changes (about once a second), so a pass builds no string.
+  const std::string& Title();
 
   TPowerTimer& Timer_;
   TWinConsole& Console_;
   std::string TitleText_;
+  std::string Title_;
+  std::optional<std::int32_t> TitleRate_;  // the rate Title_ shows
   std::optional<std::int64_t> StepLimit_;
   std::optional<std::int32_t> MaxPasses_;
   TVirtualClock* StepClock_ = nullptr;
