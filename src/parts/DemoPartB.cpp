@@ -7,6 +7,7 @@
 
 #include "base/Colors.h"
 #include "base/Random.h"
+#include "parts/LetterCue.h"
 #include "parts/PartFonts.h"
 
 namespace vt {
@@ -51,26 +52,6 @@ void TStarEffect::Render() const {
 }  // namespace flight
 
 namespace {
-
-// One letter created at one step. Fields left at their defaults keep the
-// letter's creation values.
-struct TLetterCue {
-  std::int32_t Step = 0;
-  const char* Text = "A";
-  std::int32_t FontIndex = 0;
-  double X = -30.0;
-  double Y = 10.0;
-  double SpeedX = 0.0;
-  double SlowSpeedX = 0.0;
-  double SpeedY = 0.0;
-  double SlowSpeedY = 0.0;
-  std::int32_t SlowLeft = 35;
-  std::int32_t SlowRight = 45;
-  std::int32_t SlowTop = 20;
-  std::int32_t SlowBottom = 30;
-  std::uint32_t Color1 = 0xFFFF00FF;
-  std::uint32_t Color2 = 0xFF00FF00;
-};
 
 constexpr std::int32_t kTitleSlots = 10;
 constexpr std::int32_t kCueCount = 2 + 4 + 2 * kTitleSlots + 4 + 3;
@@ -120,8 +101,8 @@ constexpr std::array<TLetterCue, kCueCount> BuildCues() {
   // the empty column band (900 .. 900) leaves it falling straight down.
   for (std::int32_t t = 731; t < 800; ++t) {
     if (t % 16 != 0) continue;
-    cues[n++] = {.Step = t, .Text = "FOR", .FontIndex = 1, .X = 5, .Y = -50, .SpeedY = 3.0,
-                 .SlowSpeedY = 0.3, .SlowLeft = 900, .SlowRight = 900, .SlowTop = -10,
+    cues[n++] = {.Step = t, .Text = "FOR", .FontIndex = 1, .X = 5, .Y = -50, .SlowLeft = 900,
+                 .SlowRight = 900, .SpeedY = 3.0, .SlowSpeedY = 0.3, .SlowTop = -10,
                  .SlowBottom = 35,
                  .Color1 = 0x4F00DD00u - static_cast<std::uint32_t>((t - 730) % 128) * (1u << 24),
                  .Color2 = 0xFF00DDDDu - static_cast<std::uint32_t>((t - 730) % 255) * (1u << 24)};
@@ -136,8 +117,8 @@ constexpr std::array<TLetterCue, kCueCount> BuildCues() {
                                {795, 0x1F00DD00, 0x1F00DDDD}};
   for (const TEvent& e : events) {
     cues[n++] = {.Step = e.Step, .Text = kEventName, .FontIndex = 0, .X = -150, .Y = 30,
-                 .SpeedX = 5.0, .SlowSpeedX = 0.1, .SpeedY = -6.0, .SlowSpeedY = -0.2,
-                 .SlowLeft = -15, .SlowRight = 80, .SlowTop = -10, .SlowBottom = 50,
+                 .SpeedX = 5.0, .SlowSpeedX = 0.1, .SlowLeft = -15, .SlowRight = 80,
+                 .SpeedY = -6.0, .SlowSpeedY = -0.2, .SlowTop = -10, .SlowBottom = 50,
                  .Color1 = e.Color1, .Color2 = e.Color2};
   }
   return cues;
@@ -179,30 +160,9 @@ void TDemoPartAfterM::Process() {
   const std::int32_t t = Counter();
   if (BottomX_ < 0) ++BottomX_;
   if (TopX_ > 0) --TopX_;
-  CreateLetters(t);
+  AddLetterCues(kCues, t, Letters_, nullptr);
   Letters_.Process();
   Stars_.Process();
-}
-
-void TDemoPartAfterM::CreateLetters(std::int32_t t) {
-  for (const TLetterCue& cue : kCues) {
-    if (cue.Step != t) continue;
-    TFastLetter& l = Letters_.Add();
-    l.SetText(cue.Text);
-    l.SetFontIndex(cue.FontIndex);
-    l.SetX(cue.X);
-    l.SetY(cue.Y);
-    l.SetSpeedX(cue.SpeedX);
-    l.SetSlowSpeedX(cue.SlowSpeedX);
-    l.SetSpeedY(cue.SpeedY);
-    l.SetSlowSpeedY(cue.SlowSpeedY);
-    l.SetSlowLeft(cue.SlowLeft);
-    l.SetSlowRight(cue.SlowRight);
-    l.SetSlowTop(cue.SlowTop);
-    l.SetSlowBottom(cue.SlowBottom);
-    l.SetColor1(cue.Color1);
-    l.SetColor2(cue.Color2);
-  }
 }
 
 void TDemoPartAfterM::Render() {

@@ -80,8 +80,6 @@ class TDemoPartAfterM final : public TDemoPart {
   std::int32_t BottomX() const { return BottomX_; }
 
  private:
-  void CreateLetters(std::int32_t t);
-
   TBitmapEx SceneBitmap_;
   TBitmapEx TopImage_;
   TBitmapEx BottomImage_;
