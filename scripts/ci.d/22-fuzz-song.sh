@@ -1,21 +1,7 @@
 #!/usr/bin/env bash
-# Builds the song text reader's libFuzzer target with clang in the shared
-# fuzz build folder and runs it for about half a minute from the seed corpus.
-# Crash inputs are kept in build-fuzz/artifacts-song/.
+# Fuzzes the composer's song text reader for about half a minute from its
+# seed corpus (see scripts/lib/run-fuzzer; crash inputs are kept in
+# build-fuzz/artifacts-song/).
 set -euo pipefail
-root=$(cd "$(dirname "$0")/../.." && pwd)
-cd "$root"
-build=build-fuzz
-seconds=${VT_FUZZ_SECONDS:-30}
-
-CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVT_BUILD_FUZZ=ON -DVT_BUILD_TESTS=OFF -DVT_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" --target fuzz_song >"$build/build-fuzz_song.log" 2>&1 || { tail -40 "$build/build-fuzz_song.log" >&2; exit 1; }
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-artifacts="$build/artifacts-song"
-mkdir -p "$artifacts"
-# New inputs go to the scratch folder; the committed seeds stay as they are.
-scripts/lib/run-fuzzer song "$build/fuzz/song/fuzz_song" -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 \
-  -artifact_prefix="$artifacts/" "$work" fuzz/song/corpus
+cd "$(dirname "$0")/../.."
+scripts/lib/run-fuzzer song "${VT_FUZZ_SECONDS:-30}" -max_len=4096

@@ -2,16 +2,13 @@
 # Replays the fuzzers' seed corpora and the inputs their long runs found
 # (tests/hardening/regress/) once each through the sanitized fuzz targets
 # of the shared fuzz build folder: any AddressSanitizer or
-# UndefinedBehaviorSanitizer report fails the step (the fuzz runs go on
-# after undefined behaviour; here it halts).
+# UndefinedBehaviorSanitizer report fails the step.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$root"
 build=${VT_FUZZ_BUILD:-build-fuzz}
 
-CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVT_BUILD_FUZZ=ON -DVT_BUILD_TESTS=OFF -DVT_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" --target fuzz_archive fuzz_images fuzz_song >/dev/null
+VT_FUZZ_BUILD=$build scripts/lib/fuzz-build fuzz_archive fuzz_images fuzz_song
 
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1
