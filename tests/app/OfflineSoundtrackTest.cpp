@@ -114,9 +114,12 @@ TEST_F(OfflineSoundtrackTest, AShowThatEndedByItselfLetsTheModuleRingOut) {
 TEST_F(OfflineSoundtrackTest, RefusesMissingEmptyAndForeignFiles) {
   std::ofstream(Path("empty.it"));
   std::ofstream(Path("text.it")) << "This is a text file, not a tracker module.\n";
-  for (const char* name : {"missing.it", "empty.it", "text.it"}) {
+  fs::create_directory(Path("folder.it"));
+  // A device in the module's place must be refused, not read without end.
+  for (const std::string& name : {Path("missing.it"), Path("empty.it"), Path("text.it"), Path("folder.it"),
+                                  std::string("/dev/zero")}) {
     TOfflineSoundtrack track;
-    EXPECT_FALSE(track.Load(Path(name))) << name;
+    EXPECT_FALSE(track.Load(name)) << name;
     track.Start(Path("never.wav"), 0);  // nothing to play: no file
     EXPECT_FALSE(fs::exists(Path("never.wav"))) << name;
   }
