@@ -56,17 +56,27 @@ int Orders(const std::vector<char>& data) {
 }
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: vt_module_check MODULE [SECONDS_PER_LINE]\n");
+  const std::string mode = argc > 2 ? argv[2] : "";
+  const bool orders = mode == "--orders" && argc == 3;
+  const bool stems = mode == "--stems" && argc == 5;
+  // A missing or unreadable step (or a mistyped option) would print a line per frame.
+  const double step = argc == 3 && !orders ? std::atof(argv[2]) : 8.0;
+  if (argc < 2 || (!orders && !stems && (argc > 3 || step <= 0))) {
+    std::fprintf(stderr, "usage: vt_module_check MODULE [SECONDS_PER_LINE]\n"
+                         "       vt_module_check MODULE --stems FROM TO\n"
+                         "       vt_module_check MODULE --orders\n");
     return 2;
   }
-  const double step = argc == 3 ? std::atof(argv[2]) : 8.0;
   std::ifstream in(argv[1], std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "vt_module_check: cannot read %s\n", argv[1]);
+    return 1;
+  }
   std::vector<char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::ostringstream log;
   try {
-    if (argc == 3 && std::string(argv[2]) == "--orders") return Orders(data);
-    if (argc == 5 && std::string(argv[2]) == "--stems") return Stems(data, std::atof(argv[3]), std::atof(argv[4]));
+    if (orders) return Orders(data);
+    if (stems) return Stems(data, std::atof(argv[3]), std::atof(argv[4]));
     openmpt::module mod(data, log);
     mod.set_repeat_count(0);
     mod.ctl_set_text("play.at_end", "stop");
