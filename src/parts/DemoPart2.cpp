@@ -54,13 +54,18 @@ void TDemoPart2::Render() {
   TBitmapEx& image = *Image_;
   const std::int32_t n = Counter_;
   const auto w = static_cast<std::uint8_t>(std::clamp(TextureWeight(n), 0, 255));
+  // The blends depend on the weight alone, which changes every few steps
+  // during the first third and then stays at 255: mixed only when it changes.
+  if (w != BlendWeight_) {
+    PlanetTexture_.DrawToDC(PlanetBlend_, 0, 0, 0);
+    PlanetTexture2_.DrawAlpha(PlanetBlend_, 0, 0, 0, w);
+    CloudTexture_.DrawToDC(CloudBlend_, 0, 0, 0);
+    CloudTexture2_.DrawAlpha(CloudBlend_, 0, 0, 0, w);
+    BlendWeight_ = w;
+  }
   image.Fill(0);
   Stars_->Render();
-  PlanetTexture_.DrawToDC(PlanetBlend_, 0, 0, 0);
-  PlanetTexture2_.DrawAlpha(PlanetBlend_, 0, 0, 0, w);
   PlanetMapper_.Draw(PlanetBlend_, image, Phase_ / 2.0, cloud::kPlanetX, cloud::kPlanetY);
-  CloudTexture_.DrawToDC(CloudBlend_, 0, 0, 0);
-  CloudTexture2_.DrawAlpha(CloudBlend_, 0, 0, 0, w);
   CloudMapper_.Draw(CloudBlend_, CloudLayer_, -Phase_, 0, 0);
   CloudLayer_.SetAlphaChannel(255);
   CloudLayer_.DrawAdd(image, cloud::kCloudX, cloud::kCloudY, 0,

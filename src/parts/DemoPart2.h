@@ -57,6 +57,8 @@ class TDemoPart2 final : public TDemoPart {
   TPlanetMapper PlanetMapper_;
   TPlanetMapper CloudMapper_;
   double Phase_ = -20.0;
+  // Weight the two blends were last mixed with; -1 before the first render.
+  std::int32_t BlendWeight_ = -1;
 };
 
 }  // namespace vt
