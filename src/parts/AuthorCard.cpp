@@ -10,13 +10,12 @@ TAuthorCard::TAuthorCard(const TCardSetup& setup) : Setup_(setup) {
   EffectBitmap_.SetSize(90, 60);
   GlowBitmap_.SetPixelFormat(pf32bit);
   GlowBitmap_.SetSize(90, 60);
+  ClearLayers();
   Fx_.SetWidth(EffectBitmap_.Width());
   Fx_.SetHeight(EffectBitmap_.Height());
   Fx_.SetSwirlKernels();
-  FontImage_.LoadFromFileAs(Font0Spec.FileName, ikAuto);
-  BigFontImage_.LoadFromFileAs(Font2ASpec.FileName, ikAuto);
-  SetUpFont(Font_, FontImage_, Font0Spec);
-  SetUpFont(BigFont_, BigFontImage_, Font2ASpec);
+  LoadFont(Font_, FontImage_, Font0Spec);
+  LoadFont(BigFont_, BigFontImage_, Font2ASpec);
   SetMapperIndex(0);
   Letters_.SetFont(&Font_);
   Letters_.SetAltFont(&BigFont_);
@@ -36,10 +35,14 @@ TBitmapEx* TAuthorCard::LayerBitmap(TCardLayer layer) {
   return &Image();
 }
 
+void TAuthorCard::ClearLayers() {
+  EffectBitmap_.FillRect(Rect(0, 0, EffectBitmap_.Width(), EffectBitmap_.Height()), clBlack);
+  GlowBitmap_.Fill(kOpaqueBlack);
+}
+
 void TAuthorCard::Restart() {
   TDemoPart::Restart();
-  EffectBitmap_.FillRect(Rect(0, 0, EffectBitmap_.Width(), EffectBitmap_.Height()), clBlack);
-  GlowBitmap_.FillRect(Rect(0, 0, GlowBitmap_.Width(), GlowBitmap_.Height()), clBlack);
+  ClearLayers();
   // Both collections and the slide start over, so a card restarted after
   // it has played plays the same way again (the show restarts only before
   // the first step, where they are empty and 0 anyway).

@@ -56,6 +56,10 @@ class TAuthorCard : public TDemoPart {
     if (Slide_ > kMaxSlide) Slide_ = kMaxSlide;
   }
 
+  // Raw value of the glow layer's pixels while no letters are drawn into
+  // it: blended at weight 128 it halves the frame.
+  static constexpr std::uint32_t kOpaqueBlack = 0xFF000000u;
+
   TBitmapEx EffectBitmap_;
   TBitmapEx GlowBitmap_;
   TBitmapEx FontImage_;
@@ -70,6 +74,9 @@ class TAuthorCard : public TDemoPart {
 
  private:
   TBitmapEx* LayerBitmap(TCardLayer layer);
+  // The effect layer black, the glow layer opaque black (as a card that
+  // draws no letters into it blends it).
+  void ClearLayers();
 
   TCardSetup Setup_;
 };

@@ -40,9 +40,8 @@ TDemoPartBexil::TDemoPartBexil()
 
 void TDemoPartBexil::Render() {
   TDemoPart::Render();
-  EffectBitmap_.Fill(0);
+  // The effect and glow layers take no part in this card.
   Image().Fill(0);
-  GlowBitmap_.Fill(0);
   Picture_.DrawToDC(Image(), 15, 0, 0);
   LimitSlide();
   Letters_.Render();

@@ -39,10 +39,10 @@ std::span<const TLetterCue> TDemoPartCredits::Cues() { return kCues; }
 TDemoPartCredits::TDemoPartCredits() {
   GlowBitmap_.SetPixelFormat(pf32bit);
   GlowBitmap_.SetSize(90, 60);
-  FontImage_.LoadFromFileAs(Font0Spec.FileName, ikAuto);
-  BigFontImage_.LoadFromFileAs(Font2ASpec.FileName, ikAuto);
-  SetUpFont(Font_, FontImage_, Font0Spec);
-  SetUpFont(BigFont_, BigFontImage_, Font2ASpec);
+  // Nothing is ever drawn into the layer: it stays opaque black for good.
+  GlowBitmap_.Fill(0xFF000000u);
+  LoadFont(Font_, FontImage_, Font0Spec);
+  LoadFont(BigFont_, BigFontImage_, Font2ASpec);
   SetMapperIndex(0);
   Letters_.SetFont(&Font_);
   Letters_.SetAltFont(&BigFont_);
@@ -51,7 +51,6 @@ TDemoPartCredits::TDemoPartCredits() {
 
 void TDemoPartCredits::Restart() {
   TDemoPart::Restart();
-  GlowBitmap_.FillRect(Rect(0, 0, GlowBitmap_.Width(), GlowBitmap_.Height()), clBlack);
   Letters_.Clear();
 }
 
@@ -66,11 +65,9 @@ void TDemoPartCredits::Process() {
 void TDemoPartCredits::Render() {
   TDemoPart::Render();
   Image().Fill(0);
-  GlowBitmap_.Fill(0);
   Letters_.Render();
-  // An opaque black layer over the whole frame at weight 128 halves every
+  // The opaque black layer over the whole frame at weight 128 halves every
   // colour byte.
-  GlowBitmap_.SetAlphaChannel(255);
   GlowBitmap_.DrawAlpha(Image(), -1, -1, 0, 128);
 }
 

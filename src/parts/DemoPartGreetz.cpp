@@ -91,8 +91,7 @@ TDemoPartGreetz::TDemoPartGreetz() {
   HalfBitmap_.SetSize(160, 100);
   TextBitmap_.SetPixelFormat(pf32bit);
   TextBitmap_.SetSize(320, 200);
-  FontImage_.LoadFromFileAs(FontOrbitSpec.FileName, ikAuto);
-  SetUpFont(Font_, FontImage_, FontOrbitSpec);
+  LoadFont(Font_, FontImage_, FontOrbitSpec);
   SetMapperIndex(0);
   LineCount_ = 0;
   for (const std::string& line : TextLines()) AddLine(line);
@@ -129,8 +128,11 @@ void TDemoPartGreetz::Render() {
   TDemoPart::Render();
   TextBitmap_.Fill(0);
   const TColor color = TextColor(Counter());
-  for (std::int32_t i = 0; i < kMaxLines; ++i) {
+  // Only the stored lines whose glyph rows reach the bitmap can draw
+  // anything; the free slots are empty and the rest lie above or below it.
+  for (std::int32_t i = 0; i < LineCount_; ++i) {
     const TPoint p = LinePos_[static_cast<std::size_t>(i)];
+    if (p.Y >= TextBitmap_.Height() || p.Y + Font_.CellHeight() <= 0) continue;
     Font_.TextOut(Lines_[static_cast<std::size_t>(i)], TextBitmap_, p.X, p.Y, color);
   }
   TextBitmap_.ShrinkHalf(HalfBitmap_);

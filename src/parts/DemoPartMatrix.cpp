@@ -60,10 +60,8 @@ TDemoPartMatrix::TDemoPartMatrix() {
     code.SetSpeed(RandomInt(100) / 100.0 + 1);
     code.SetTrailLength(RandomInt(20) + 5);
   }
-  FontImage_.LoadFromFileAs("gfx\\font0.tga", ikAuto);
-  BigFontImage_.LoadFromFileAs("gfx\\font0A.tga", ikAuto);
-  SetUpFont(Font_, FontImage_, Font0Spec);
-  SetUpFont(BigFont_, BigFontImage_, Font0ASpec);
+  LoadFont(Font_, FontImage_, Font0Spec);
+  LoadFont(BigFont_, BigFontImage_, Font0ASpec);
   Letters_.SetFont(&Font_);
   Letters_.SetAltFont(&BigFont_);
   Letters_.SetTarget(&Image());

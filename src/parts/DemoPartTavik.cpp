@@ -39,15 +39,14 @@ void TDemoPartTavik::Render() {
   TDemoPart::Render();
   Fx_.Apply(EffectBitmap_);
   Image().Fill(0);
-  GlowBitmap_.Fill(0);
   LimitSlide();
   Letters_.Render();
   EffectBitmap_.SetAlphaChannel(255);
-  GlowBitmap_.SetAlphaChannel(255);
   Picture_.DrawAlpha(Image(), -5, 0, 0, 255);
   Letters2_.Render();
-  // The glow layer stays black here: this halves the picture and the
-  // second collection's texts.
+  // Nothing is drawn into the glow layer here, so it stays opaque black
+  // (as the card leaves it): this halves the picture and the second
+  // collection's texts.
   GlowBitmap_.DrawAlpha(Image(), -1, -1, 0, 128);
   EffectBitmap_.DrawAdd(Image(), -1, -1, 0, 255);
 }

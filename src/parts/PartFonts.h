@@ -1,5 +1,6 @@
 // Font set-up shared by the scenes: cell size, picture, first code 32, the
-// font's metric table and spacing 0, in the order the scenes always use.
+// font's metric table and spacing 0, in the order the scenes always use;
+// and the loading of a font's picture with it.
 #pragma once
 
 #include "graphics/BitmapEx.h"
@@ -14,6 +15,13 @@ inline void SetUpFont(TBitmapFont& font, TBitmapEx& image, const TFontSpec& font
   font.SetFirstChar(32);
   font.SetMetrics(*fontSpec.Metrics, kFontGlyphCount);
   font.SetSpacing(0);
+}
+
+// Loads the font's picture (the spec's file under gfx\; a missing or damaged
+// file raises the loader's error) and sets the font up on it.
+inline void LoadFont(TBitmapFont& font, TBitmapEx& image, const TFontSpec& fontSpec) {
+  image.LoadFromFileAs(fontSpec.FileName, ikAuto);
+  SetUpFont(font, image, fontSpec);
 }
 
 }  // namespace vt
