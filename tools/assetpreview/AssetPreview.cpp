@@ -4,6 +4,7 @@
 // where the show tints it) and a few 80 x 50 mock frames.
 //   assetpreview GFXDIR OUT.png [SECTIONDIR]
 // With SECTIONDIR every section is also written as a PNG of its own.
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -14,6 +15,7 @@
 #include "assetpreview/PngWriter.h"
 #include "common/Targa.h"
 #include "fontgen/FontStyles.h"
+#include "graphics/BitmapEx.h"
 #include "picturegen/PictureList.h"
 
 namespace vt {
@@ -28,7 +30,32 @@ struct TSection {
   TPicture Picture;
 };
 
-std::string Describe(const TTargaFile& f) {
+// A generated picture as the show's loader reads it (24-bit files opaque)
+// and how its file stores it.
+struct TStoredPicture {
+  TPicture Picture;
+  TTargaOptions Options;
+};
+
+TStoredPicture LoadPicture(const std::string& path) {
+  const std::vector<std::uint8_t> bytes = ReadWholeFile(path);
+  TBitmapEx bitmap;
+  bitmap.LoadFromTargaStream(bytes);  // checks the header and every size first
+  const bool opaque = bitmap.PixelFormat() == pf24bit;
+  bitmap.Ensure32Bit();
+  if (opaque) bitmap.SetAlphaChannel(255);
+  TStoredPicture stored;
+  stored.Picture = TPicture(bitmap.Width(), bitmap.Height());
+  for (std::int32_t y = 0; y < bitmap.Height(); ++y)
+    std::copy_n(bitmap.ScanLine32(y), bitmap.Width(), stored.Picture.Row(y).begin());
+  // Header bytes 2 (image type), 16 (depth) and 17 (descriptor).
+  stored.Options.Encoding = bytes[2] == 10 ? teRunLength : teUncompressed;
+  stored.Options.Depth = bytes[16] == 32 ? td32Bit : td24Bit;
+  stored.Options.RowOrder = (bytes[17] & 0x20) != 0 ? toTopDown : toBottomUp;
+  return stored;
+}
+
+std::string Describe(const TStoredPicture& f) {
   return std::to_string(f.Picture.Width) + " x " + std::to_string(f.Picture.Height) +
          (f.Options.Encoding == teRunLength ? "  RLE " : "  raw ") +
          std::to_string(static_cast<int>(f.Options.Depth)) + "-bit" +
@@ -43,7 +70,7 @@ struct TLabeller {
   }
 };
 
-TSection FontSection(const TFontStyle& style, const TTargaFile& file, const TLabeller& label) {
+TSection FontSection(const TFontStyle& style, const TStoredPicture& file, const TLabeller& label) {
   const TFontSpec& m = *style.Font;
   const std::string fileName(PictureFileName(m));
   const TPicture& glyphs = file.Picture;
@@ -90,7 +117,7 @@ TSection FontSection(const TFontStyle& style, const TTargaFile& file, const TLab
   return section;
 }
 
-TSection PictureSection(const TPictureInfo& info, const TTargaFile& file, const TLabeller& label) {
+TSection PictureSection(const TPictureInfo& info, const TStoredPicture& file, const TLabeller& label) {
   const TPicture& p = file.Picture;
   const bool tinted = info.TintTop != 0 || info.TintBottom != 0;
   const int width = 2 * kMargin + p.Width * kZoom * (tinted ? 2 : 1) + (tinted ? kMargin : 0);
@@ -140,19 +167,19 @@ int Run(int argc, char** argv) {
     return 2;
   }
   const std::string gfx = argv[1];
-  const auto load = [&](std::string_view name) { return ReadTargaFile(gfx + "/" + std::string(name)); };
-  const TTargaFile small = load(PictureFileName(Font0Spec));
+  const auto load = [&](std::string_view name) { return LoadPicture(gfx + "/" + std::string(name)); };
+  const TStoredPicture small = load(PictureFileName(Font0Spec));
   const TLabeller label{&small.Picture};
 
   std::vector<TSection> sections;
   TMockInputs mock;
   for (const TFontStyle& style : kFontStyles) {
-    TTargaFile file = load(PictureFileName(*style.Font));
+    TStoredPicture file = load(PictureFileName(*style.Font));
     sections.push_back(FontSection(style, file, label));
     mock.Fonts.emplace_back(style.Font, std::move(file.Picture));
   }
   for (const TPictureInfo& info : kPictureList) {
-    TTargaFile file = load(info.FileName);
+    TStoredPicture file = load(info.FileName);
     sections.push_back(PictureSection(info, file, label));
     mock.Pictures.emplace_back(info.FileName, std::move(file.Picture));
   }

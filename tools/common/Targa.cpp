@@ -1,7 +1,5 @@
-// TGA encoding and decoding for the asset tools (see Targa.h).
+// TGA encoding for the asset tools (see Targa.h).
 #include "common/Targa.h"
-
-#include <algorithm>
 
 #include "base/Exception.h"
 
@@ -12,7 +10,6 @@ namespace {
 constexpr std::size_t kHeaderSize = 18;
 constexpr std::uint8_t kTypeTrueColor = 2;
 constexpr std::uint8_t kTypeRunLength = 10;
-constexpr std::uint8_t kDescriptorRightToLeft = 0x10;
 constexpr std::uint8_t kDescriptorTopDown = 0x20;
 
 void PutLe16(std::vector<std::uint8_t>& out, std::uint32_t v) {
@@ -93,70 +90,6 @@ std::vector<std::uint8_t> EncodeTarga(const TPicture& picture, const TTargaOptio
 
 void WriteTargaFile(const std::string& path, const TPicture& picture, const TTargaOptions& options) {
   WriteWholeFile(path, EncodeTarga(picture, options));
-}
-
-TTargaFile DecodeTarga(std::span<const std::uint8_t> data) {
-  if (data.size() < kHeaderSize) throw Exception("TGA file too short");
-  const std::uint8_t idLength = data[0];
-  const std::uint8_t type = data[2];
-  if (data[1] != 0) throw Exception("Color-mapped TGA is not supported");
-  if (type != kTypeTrueColor && type != kTypeRunLength) throw Exception("Unsupported TGA type");
-  const std::int32_t width = data[12] | (data[13] << 8);
-  const std::int32_t height = data[14] | (data[15] << 8);
-  const std::uint8_t depth = data[16];
-  const std::uint8_t descriptor = data[17];
-  if (depth != 24 && depth != 32) throw Exception("Unsupported TGA depth");
-  if (width == 0 || height == 0) throw Exception("Empty TGA picture");
-  const std::size_t bytes = depth / 8;
-  std::size_t pos = kHeaderSize + idLength;
-  if (pos > data.size()) throw Exception("TGA file too short");
-
-  TTargaFile file;
-  file.Options.Encoding = type == kTypeRunLength ? teRunLength : teUncompressed;
-  file.Options.Depth = depth == 32 ? td32Bit : td24Bit;
-  file.Options.RowOrder = (descriptor & kDescriptorTopDown) ? toTopDown : toBottomUp;
-  file.Options.Identification.assign(data.begin() + kHeaderSize, data.begin() + static_cast<std::ptrdiff_t>(pos));
-
-  const std::size_t total = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-  std::vector<std::uint32_t> stored;
-  stored.reserve(total);
-  auto readPixel = [&]() -> std::uint32_t {
-    if (pos + bytes > data.size()) throw Exception("TGA pixel data ends early");
-    const std::uint32_t a = bytes == 4 ? data[pos + 3] : 255u;
-    const std::uint32_t p = MakePixel(data[pos + 2], data[pos + 1], data[pos], a);
-    pos += bytes;
-    return p;
-  };
-  while (stored.size() < total) {
-    if (type == kTypeTrueColor) {
-      stored.push_back(readPixel());
-      continue;
-    }
-    if (pos >= data.size()) throw Exception("TGA pixel data ends early");
-    const std::uint8_t h = data[pos++];
-    const std::size_t count = std::min<std::size_t>((h & 0x7F) + 1u, total - stored.size());
-    if (h & 0x80) {
-      const std::uint32_t p = readPixel();
-      stored.insert(stored.end(), count, p);
-    } else {
-      for (std::size_t k = 0; k < count; ++k) stored.push_back(readPixel());
-    }
-  }
-
-  file.Picture = TPicture(width, height);
-  for (std::int32_t k = 0; k < height; ++k) {
-    const std::int32_t y = file.Options.RowOrder == toTopDown ? k : height - 1 - k;
-    auto row = file.Picture.Row(y);
-    const auto* src = stored.data() + static_cast<std::size_t>(k) * static_cast<std::size_t>(width);
-    std::copy(src, src + width, row.begin());
-    if (descriptor & kDescriptorRightToLeft) std::reverse(row.begin(), row.end());
-  }
-  return file;
-}
-
-TTargaFile ReadTargaFile(const std::string& path) {
-  const auto bytes = ReadWholeFile(path);
-  return DecodeTarga(bytes);
 }
 
 }  // namespace vt

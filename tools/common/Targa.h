@@ -1,14 +1,12 @@
-// TGA output and input for the asset tools. The writer produces the four
-// true-colour kinds the show's loader reads (uncompressed or run-length,
-// 24 or 32 bits, rows stored bottom-up or top-down); its bytes depend only
-// on the picture and the options. The reader is the tools' own check of
-// what was written (the preview reads the files back through it).
+// TGA output for the asset tools: the four true-colour kinds the show's
+// loader reads (uncompressed or run-length, 24 or 32 bits, rows stored
+// bottom-up or top-down); the bytes depend only on the picture and the
+// options. Reading them back is the show's own loader's job
+// (TBitmapEx::LoadFromTargaStream).
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "common/Picture.h"
@@ -31,18 +29,5 @@ struct TTargaOptions {
 // no pixels or larger than 65535 on a side, or an ID over 255 bytes.
 std::vector<std::uint8_t> EncodeTarga(const TPicture& picture, const TTargaOptions& options);
 void WriteTargaFile(const std::string& path, const TPicture& picture, const TTargaOptions& options);
-
-// What a TGA file held: the pixels (24-bit files read with alpha 255) and
-// how it was stored.
-struct TTargaFile {
-  TPicture Picture;
-  TTargaOptions Options;
-};
-
-// Reads types 2 and 10 at 24 and 32 bits, either row order, either pixel
-// order within rows; raises vt::Exception for anything else or for data
-// that ends early.
-TTargaFile DecodeTarga(std::span<const std::uint8_t> bytes);
-TTargaFile ReadTargaFile(const std::string& path);
 
 }  // namespace vt
