@@ -4,11 +4,10 @@
 #include "console/TerminalEncoder.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstdio>
 #include <cstring>
 
 #include "console/Cp437.h"
+#include "console/TerminalBytes.h"
 #include "console/TerminalTables.h"
 
 namespace vt {
@@ -35,6 +34,17 @@ bool IsBlank(const TConsoleCell& c) {
 }
 
 }  // namespace
+
+char* terminal::WriteLongNumber(char* p, std::int32_t n) {
+  char digits[12];
+  int i = 0;
+  do {
+    digits[i++] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n > 0);
+  while (i > 0) *p++ = digits[--i];
+  return p;
+}
 
 void AppendTitleSequence(std::string_view title, std::string& out) {
   out.append("\x1b]2;");
@@ -83,39 +93,6 @@ void TTerminalEncoder::Put(std::string_view s) {
   std::memcpy(Pos_, s.data(), s.size());
   Pos_ += s.size();
 }
-
-void TTerminalEncoder::PutNumber(std::int32_t n) {
-  char* p = Pos_;
-  if (n < 10) {
-    *p++ = static_cast<char>('0' + n);
-  } else if (n < 100) {
-    p[0] = static_cast<char>('0' + n / 10);
-    p[1] = static_cast<char>('0' + n % 10);
-    p += 2;
-  } else {
-    char digits[12];
-    int i = 0;
-    do {
-      digits[i++] = static_cast<char>('0' + n % 10);
-      n /= 10;
-    } while (n > 0);
-    while (i > 0) *p++ = digits[--i];
-  }
-  Pos_ = p;
-}
-
-void TTerminalEncoder::PutColors(std::uint16_t attr) {
-  const std::uint32_t a = attr & 0xFFu;
-  const TColorSeq* q = SeqFor(Mode_ == TColorMode::cmTrueColor, Pen_, a);
-  if (q == nullptr) return;
-  Pen_ = static_cast<TPen>(a);
-  // A local position: stores through a char pointer could alias the members.
-  char* p = Pos_;
-  std::memcpy(p, q->Text, sizeof q->Text);  // fixed size: the buffer has slack
-  Pos_ = p + q->Length;
-}
-
-void TTerminalEncoder::PutCell(const TConsoleCell& cell) { PutCells(&cell, 1); }
 
 void TTerminalEncoder::PutCells(const TConsoleCell* cells, std::int32_t count) {
   // Everything in locals for the loop: the stores go through char pointers.
@@ -172,18 +149,10 @@ void TTerminalEncoder::MoveTo(std::int32_t col, std::int32_t row) {
   if (known && col == 0 && CurRow_ + 1 == row && best > 2) best = 2, how = mvNewLine;
   switch (how) {
     case mvAbsolute:
-      Put("\x1b[");
-      if (row > 0 || col > 0) PutNumber(row + 1);
-      if (col > 0) {
-        *Pos_++ = ';';
-        PutNumber(col + 1);
-      }
-      *Pos_++ = 'H';
+      Pos_ = WriteMoveTo(Pos_, col, row);
       break;
     case mvForward:
-      Put("\x1b[");
-      if (col - CurCol_ > 1) PutNumber(col - CurCol_);
-      *Pos_++ = 'C';
+      Pos_ = WriteForward(Pos_, col - CurCol_);
       break;
     case mvReturn:
       *Pos_++ = '\r';
@@ -225,48 +194,14 @@ void TTerminalEncoder::Reach(const TConsoleCell* now, std::int32_t x, std::int32
   // move (3 or 4 bytes); each cell costs at least one byte.
   if (gap > 0 && gap <= 4 && CurRow_ == screenRow && !PendingWrap_) {
     const std::int32_t from = CurCol_ - screenX;
-    std::size_t fill = 0, moved = 0;
-    if (Pen_ >= 0) {
-      // The usual case, from tables: each cell's character and the colour
-      // sequence from the colours before it.
-      const auto& lengths = kSeqLengths.Length[Mode_ == TColorMode::cmTrueColor];
-      std::uint32_t pen = static_cast<std::uint32_t>(Pen_);
-      for (std::int32_t g = from; g <= x; ++g) {
-        const std::uint32_t a = now[g].Attr & 0xFFu;
-        fill += kCp437Utf8Table[now[g].Char].Length + lengths[DiffKind(pen, a)][a];
-        pen = a;
-      }
-      const std::uint32_t a = now[x].Attr & 0xFFu;
-      moved = (gap > 1 ? 4 : 3) + kCp437Utf8Table[now[x].Char].Length +
-              lengths[DiffKind(static_cast<std::uint32_t>(Pen_), a)][a];
-    } else {
-      TPen pen = Pen_, penAfterMove = Pen_;
-      for (std::int32_t g = from; g <= x; ++g) fill += CellCost(now[g], pen);
-      moved = (gap > 1 ? 4 : 3) + CellCost(now[x], penAfterMove);
-    }
+    TPen pen = Pen_, penAfterMove = Pen_;
+    std::size_t fill = 0;
+    for (std::int32_t g = from; g <= x; ++g) fill += CellCost(now[g], pen);
+    const std::size_t moved = (gap > 1 ? 4 : 3) + CellCost(now[x], penAfterMove);
     if (fill <= moved) {
       PutCells(now + from, x - from);
       return;
     }
-  }
-  // Forward on the same row, the usual move between changes: for fewer
-  // than 100 columns it is always shorter than an absolute move (which
-  // needs at least 6 bytes here), as MoveTo would find.
-  if (gap > 0 && gap < 100 && CurRow_ == screenRow && !PendingWrap_) {
-    char* p = Pos_;
-    p[0] = '\x1b';
-    p[1] = '[';
-    p += 2;
-    if (gap >= 10) {
-      *p++ = static_cast<char>('0' + gap / 10);
-      *p++ = static_cast<char>('0' + gap % 10);
-    } else if (gap > 1) {
-      *p++ = static_cast<char>('0' + gap);
-    }
-    *p++ = 'C';
-    Pos_ = p;
-    CurCol_ = col;
-    return;
   }
   MoveTo(col, screenRow);
 }

@@ -85,9 +85,6 @@ class TTerminalEncoder {
   static constexpr TPen kUnknownPen = -1;
   void Reserve(std::size_t cells);
   void Put(std::string_view s);
-  void PutNumber(std::int32_t n);
-  void PutColors(std::uint16_t attr);
-  void PutCell(const TConsoleCell& cell);
   void PutCells(const TConsoleCell* cells, std::int32_t count);
   std::size_t CellCost(const TConsoleCell& cell, TPen& pen) const;
   void MoveTo(std::int32_t col, std::int32_t row);

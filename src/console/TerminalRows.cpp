@@ -13,6 +13,7 @@
 #endif
 
 #include "console/Cp437.h"
+#include "console/TerminalBytes.h"
 #include "console/TerminalEncoder.h"
 #include "console/TerminalTables.h"
 
@@ -154,7 +155,6 @@ void TTerminalEncoder::DrawChangesIn(const TConsoleCell* now, TConsoleCell* last
                                      std::int32_t screenRow) {
   // The state in locals (stores through char pointers could alias the
   // members), handed back and forth around the rarer moves.
-  const auto& lengths = kSeqLengths.Length[Mode];
   const auto& pairLengths = kPairLengths.Length[Mode];
   const auto& seqs = kPairSeqs.Seq[Mode];
   // Sequences are copied with a fixed size that covers the longest one of
@@ -188,48 +188,19 @@ void TTerminalEncoder::DrawChangesIn(const TConsoleCell* now, TConsoleCell* last
     std::memcpy(p, &u, sizeof u);
     p += u.Length;
   };
-  // One cell at the cursor, any state.
+  // One cell at the cursor, any state: unknown colours are both set first.
   auto put = [&](const TConsoleCell cell) {
-    const std::uint32_t attr = cell.Attr & 0xFFu;
-    if (static_cast<TPen>(attr) != pen) {
-      const TColorSeq* q = pen < 0 ? &kSeqs.Both[Mode][attr]
-                                   : seqs[pen][attr];
-      std::memcpy(p, q->Text, kSeqCopy);
-      p += q->Length;
-      pen = static_cast<TPen>(attr);
+    if (pen < 0) {
+      const TColorSeq& q = kSeqs.Both[Mode][cell.Attr & 0xFFu];
+      std::memcpy(p, q.Text, kSeqCopy);
+      p += q.Length;
+      pen = static_cast<TPen>(cell.Attr & 0xFFu);
     }
-    const TUtf8Char& u = kCp437Utf8Table[cell.Char];
-    std::memcpy(p, &u, sizeof u);
-    p += u.Length;
+    putKnown(cell);
     if (col >= lastCol) {
       wrap = true;
     } else {
       ++col;
-    }
-  };
-  auto forward = [&](std::int32_t gap) {
-    p[0] = '\x1b';
-    p[1] = '[';
-    p += 2;
-    if (gap >= 10) {
-      *p++ = static_cast<char>('0' + gap / 10);
-      *p++ = static_cast<char>('0' + gap % 10);
-    } else if (gap > 1) {
-      *p++ = static_cast<char>('0' + gap);
-    }
-    *p++ = 'C';
-  };
-  auto number = [&](std::int32_t n) {
-    if (n < 10) {
-      *p++ = static_cast<char>('0' + n);
-    } else if (n < 100) {
-      p[0] = static_cast<char>('0' + n / 10);
-      p[1] = static_cast<char>('0' + n % 10);
-      p += 2;
-    } else {
-      Pos_ = p;
-      PutNumber(n);
-      p = Pos_;
     }
   };
   for (std::int32_t base = 0; base < width; base += 64) {
@@ -249,7 +220,7 @@ void TTerminalEncoder::DrawChangesIn(const TConsoleCell* now, TConsoleCell* last
             if (gap <= 4 && FillIsShorter(now + x, gap, static_cast<std::uint32_t>(pen), pairLengths)) {
               for (std::int32_t g = lastX + 1; g < x; ++g) putKnown(now[g]);
             } else {
-              forward(gap);
+              p = WriteForward(p, gap);
             }
           }
           putKnown(now[x]);
@@ -269,26 +240,11 @@ void TTerminalEncoder::DrawChangesIn(const TConsoleCell* now, TConsoleCell* last
       if (gap != 0 || row != screenRow || wrap) {
         bool reached = false;
         if (gap > 0 && gap < 100 && row == screenRow && !wrap && pen >= 0) {
-          bool filled = false;
-          if (gap <= 4) {
-            const std::int32_t from = col - screenX;
-            std::uint32_t fillPen = static_cast<std::uint32_t>(pen);
-            std::size_t fill = 0;
-            for (std::int32_t g = from; g <= x; ++g) {
-              const std::uint32_t a = now[g].Attr & 0xFFu;
-              fill += kCp437Utf8Table[now[g].Char].Length + lengths[DiffKind(fillPen, a)][a];
-              fillPen = a;
-            }
-            const std::uint32_t a = now[x].Attr & 0xFFu;
-            const std::size_t moved = (gap > 1 ? 4 : 3) + kCp437Utf8Table[now[x].Char].Length +
-                                      lengths[DiffKind(static_cast<std::uint32_t>(pen), a)][a];
-            if (fill <= moved) {
-              for (std::int32_t g = from; g < x; ++g) put(now[g]);
-              filled = true;
-            }
-          }
-          if (!filled) {
-            forward(gap);
+          // The same weighing as on the row's fast path above.
+          if (gap <= 4 && FillIsShorter(now + x, gap, static_cast<std::uint32_t>(pen), pairLengths)) {
+            for (std::int32_t g = x - gap; g < x; ++g) put(now[g]);
+          } else {
+            p = WriteForward(p, gap);
             col += gap;
           }
           reached = true;
@@ -302,15 +258,7 @@ void TTerminalEncoder::DrawChangesIn(const TConsoleCell* now, TConsoleCell* last
             p[1] = '\n';
             p += 2;
           } else {
-            p[0] = '\x1b';
-            p[1] = '[';
-            p += 2;
-            if (screenRow > 0 || to > 0) number(screenRow + 1);
-            if (to > 0) {
-              *p++ = ';';
-              number(to + 1);
-            }
-            *p++ = 'H';
+            p = WriteMoveTo(p, to, screenRow);
           }
           col = to;
           row = screenRow;

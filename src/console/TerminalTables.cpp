@@ -40,27 +40,13 @@ static TColorSeqs MakeSeqs() {
 
 const TColorSeqs kSeqs = MakeSeqs();
 
-static TSeqLengths MakeSeqLengths() {
-  TSeqLengths t{};
-  for (int m = 0; m < 2; ++m)
-    for (int a = 0; a < 256; ++a) {
-      t.Length[m][1][a] = kSeqs.Fore[m][a & 15].Length;
-      t.Length[m][2][a] = kSeqs.Back[m][a >> 4].Length;
-      t.Length[m][3][a] = kSeqs.Both[m][a].Length;
-    }
-  return t;
-}
-
-const TSeqLengths kSeqLengths = MakeSeqLengths();
-
 static TPairLengths MakePairLengths() {
   TPairLengths t{};
   for (int m = 0; m < 2; ++m)
     for (int pen = 0; pen < 256; ++pen)
       for (int a = 0; a < 256; ++a) {
-        const int d = pen ^ a;
-        const int kind = ((d & 0x0F) != 0) | (((d & 0xF0) != 0) << 1);
-        t.Length[m][pen][a] = kSeqLengths.Length[m][kind][a];
+        const TColorSeq* q = SeqFor(m, pen, static_cast<std::uint32_t>(a));
+        t.Length[m][pen][a] = q ? q->Length : 0;
       }
   return t;
 }

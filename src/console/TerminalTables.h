@@ -22,16 +22,9 @@ struct TColorSeqs {
 };
 extern const TColorSeqs kSeqs;
 
-// Lengths of the sequence from a known pen to an attribute, by which
-// colours differ (bit 0 the foreground, bit 1 the background) and the
-// attribute: what the gap fill weighs without walking SeqFor's branches.
-struct TSeqLengths {
-  std::uint8_t Length[2][4][256];
-};
-extern const TSeqLengths kSeqLengths;
-
 // The sequence length from a known pen to an attribute, by both low
-// bytes: one load where the gap fill weighs its cells.
+// bytes (0 where they are the same): one load where the gap fill weighs
+// its cells.
 struct TPairLengths {
   std::uint8_t Length[2][256][256];
 };
@@ -44,22 +37,6 @@ struct TPairSeqs {
   const TColorSeq* Seq[2][256][256];
 };
 extern const TPairSeqs& kPairSeqs;
-
-// Which colours differ, by the low byte of pen ^ attribute: bit 0 the
-// foreground, bit 1 the background.
-struct TDiffKinds {
-  std::uint8_t Kind[256];
-};
-
-constexpr TDiffKinds MakeDiffKinds() {
-  TDiffKinds t{};
-  for (int d = 0; d < 256; ++d) t.Kind[d] = static_cast<std::uint8_t>(((d & 0x0F) != 0) | (((d & 0xF0) != 0) << 1));
-  return t;
-}
-
-inline constexpr TDiffKinds kDiffKinds = MakeDiffKinds();
-
-inline std::uint32_t DiffKind(std::uint32_t pen, std::uint32_t attr) { return kDiffKinds.Kind[(attr ^ pen) & 0xFF]; }
 
 // The parameters of a one-colour sequence, without ESC [ and m.
 inline std::string_view Parameters(const TColorSeq& q) { return {q.Text + 2, q.Length - 3u}; }
