@@ -2,18 +2,12 @@
 // terminal host, without a terminal.
 #include "console/MemoryHost.h"
 
-#include "console/ScreenBuffer.h"
-
 #include <algorithm>
 #include <cstring>
 
+#include "console/ScreenBuffer.h"
+
 namespace vt {
-
-namespace {
-
-bool Inside(TCoord p, TCoord size) { return p.X >= 0 && p.Y >= 0 && p.X < size.X && p.Y < size.Y; }
-
-}  // namespace
 
 TMemoryHost::TMemoryHost(const TMemoryHostSettings& settings)
     : Size_(settings.Size),
@@ -66,7 +60,7 @@ bool TMemoryHost::GetCursorInfo(TCursorInfo& info) {
 }
 
 bool TMemoryHost::SetCursorPosition(TCoord position) {
-  if (!Enter(TConsoleCall::ccSetCursorPosition) || !Inside(position, Size_)) return false;
+  if (!Enter(TConsoleCall::ccSetCursorPosition) || !InsideBuffer(position, Size_)) return false;
   Cursor_ = position;
   return true;
 }
@@ -86,32 +80,16 @@ bool TMemoryHost::SetScreenBufferSize(TCoord size) {
 }
 
 bool TMemoryHost::SetWindowInfo(const TConsoleRect& window) {
-  if (!Enter(TConsoleCall::ccSetWindowInfo)) return false;
-  if (window.Left < 0 || window.Top < 0 || window.Left > window.Right ||
-      window.Top > window.Bottom || window.Right >= Size_.X || window.Bottom >= Size_.Y)
-    return false;
+  if (!Enter(TConsoleCall::ccSetWindowInfo) || !WindowFitsBuffer(window, Size_)) return false;
   Window_ = window;
   return true;
 }
 
 bool TMemoryHost::WriteOutput(std::span<const TConsoleCell> cells, TCoord bufferSize,
                               TCoord bufferCoord, TConsoleRect& region, TScreenContent content) {
-  if (!Enter(TConsoleCall::ccWriteOutput)) return false;
-  if (bufferSize.X < 1 || bufferSize.Y < 1 ||
-      cells.size() < static_cast<std::size_t>(bufferSize.X) * bufferSize.Y)
+  if (!Enter(TConsoleCall::ccWriteOutput) ||
+      !WriteScreenBlock(Screen_, Size_, cells, bufferSize, bufferCoord, region))
     return false;
-  region.Right = std::min(region.Right, Size_.X - 1);
-  region.Bottom = std::min(region.Bottom, Size_.Y - 1);
-  for (std::int32_t y = std::max(region.Top, 0); y <= region.Bottom; ++y) {
-    const std::int32_t sy = bufferCoord.Y + y - region.Top;
-    if (sy < 0 || sy >= bufferSize.Y) continue;
-    for (std::int32_t x = std::max(region.Left, 0); x <= region.Right; ++x) {
-      const std::int32_t sx = bufferCoord.X + x - region.Left;
-      if (sx < 0 || sx >= bufferSize.X) continue;
-      Screen_[static_cast<std::size_t>(y) * Size_.X + x] =
-          cells[static_cast<std::size_t>(sy) * bufferSize.X + sx];
-    }
-  }
   Content_ = content;
   ++Writes_;
   return true;

@@ -1,9 +1,33 @@
+// The screen-buffer rules of the memory host and the terminal screen.
 #include "console/ScreenBuffer.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace vt {
+
+bool WriteScreenBlock(std::vector<TConsoleCell>& screen, TCoord size, std::span<const TConsoleCell> cells,
+                      TCoord bufferSize, TCoord bufferCoord, TConsoleRect& region) {
+  if (bufferSize.X < 1 || bufferSize.Y < 1 ||
+      cells.size() < static_cast<std::size_t>(bufferSize.X) * static_cast<std::size_t>(bufferSize.Y))
+    return false;
+  region.Right = std::min(region.Right, size.X - 1);
+  region.Bottom = std::min(region.Bottom, size.Y - 1);
+  // Per row: the columns with both a screen cell and a source cell, copied
+  // at once.
+  const std::int32_t x0 = std::max({region.Left, 0, region.Left - bufferCoord.X});
+  const std::int32_t sx0 = bufferCoord.X + x0 - region.Left;
+  const std::int32_t n = std::min(region.Right - x0 + 1, bufferSize.X - sx0);
+  if (n <= 0) return true;
+  for (std::int32_t y = std::max(region.Top, 0); y <= region.Bottom; ++y) {
+    const std::int32_t sy = bufferCoord.Y + y - region.Top;
+    if (sy < 0 || sy >= bufferSize.Y) continue;
+    std::memcpy(static_cast<void*>(&screen[static_cast<std::size_t>(y) * size.X + x0]),
+                &cells[static_cast<std::size_t>(sy) * bufferSize.X + sx0], n * sizeof(TConsoleCell));
+  }
+  return true;
+}
 
 bool ResizeScreenBuffer(std::vector<TConsoleCell>& screen, TCoord& size, TConsoleRect& window, TCoord& cursor,
                         TCoord newSize) {

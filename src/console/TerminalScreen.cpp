@@ -2,16 +2,12 @@
 // host and the recorder.
 #include "console/TerminalScreen.h"
 
-#include "console/ScreenBuffer.h"
-
 #include <algorithm>
 #include <cstring>
 
-namespace vt {
+#include "console/ScreenBuffer.h"
 
-namespace {
-bool Inside(TCoord p, TCoord size) { return p.X >= 0 && p.Y >= 0 && p.X < size.X && p.Y < size.Y; }
-}  // namespace
+namespace vt {
 
 TTerminalScreen::TTerminalScreen(TCoord terminal, TColorMode mode, std::string title)
     : Encoder_(mode),
@@ -38,7 +34,7 @@ std::string_view TTerminalScreen::TitleBytes() {
 }
 
 bool TTerminalScreen::SetCursorPosition(TCoord position) {
-  if (!Inside(position, Size_)) return false;
+  if (!InsideBuffer(position, Size_)) return false;
   Cursor_ = position;
   return true;
 }
@@ -58,30 +54,14 @@ bool TTerminalScreen::SetScreenBufferSize(TCoord size) {
 }
 
 bool TTerminalScreen::SetWindowInfo(const TConsoleRect& window) {
-  if (window.Left < 0 || window.Top < 0 || window.Left > window.Right || window.Top > window.Bottom ||
-      window.Right >= Size_.X || window.Bottom >= Size_.Y)
-    return false;
+  if (!WindowFitsBuffer(window, Size_)) return false;
   Window_ = window;
   return true;
 }
 
 bool TTerminalScreen::Write(std::span<const TConsoleCell> cells, TCoord bufferSize, TCoord bufferCoord,
                             TConsoleRect& region, TScreenContent content) {
-  if (bufferSize.X < 1 || bufferSize.Y < 1 ||
-      cells.size() < static_cast<std::size_t>(bufferSize.X) * static_cast<std::size_t>(bufferSize.Y))
-    return false;
-  region.Right = std::min(region.Right, Size_.X - 1);
-  region.Bottom = std::min(region.Bottom, Size_.Y - 1);
-  for (std::int32_t y = std::max(region.Top, 0); y <= region.Bottom; ++y) {
-    const std::int32_t sy = bufferCoord.Y + y - region.Top;
-    if (sy < 0 || sy >= bufferSize.Y) continue;
-    const std::int32_t x0 = std::max(region.Left, 0);
-    const std::int32_t sx0 = bufferCoord.X + x0 - region.Left;
-    const std::int32_t n = std::min(region.Right - x0 + 1, bufferSize.X - sx0);
-    if (sx0 < 0 || n <= 0) continue;
-    std::memcpy(static_cast<void*>(&Screen_[static_cast<std::size_t>(y) * Size_.X + x0]),
-                &cells[static_cast<std::size_t>(sy) * bufferSize.X + sx0], n * sizeof(TConsoleCell));
-  }
+  if (!WriteScreenBlock(Screen_, Size_, cells, bufferSize, bufferCoord, region)) return false;
   Content_ = content;
   return true;
 }
