@@ -47,12 +47,12 @@ void TPlanetMapper::SetHeight(std::int32_t value) {
 }
 
 void TPlanetMapper::SetAngleX(std::int32_t degrees) {
-  if (degrees != AngleX_) NeedsUpdate_ = true;
+  if (degrees != AngleX_) NeedsUpdate_ = GeometryChanged_ = true;
   AngleX_ = degrees;
 }
 
 void TPlanetMapper::SetAngleZ(std::int32_t degrees) {
-  if (degrees != AngleZ_) NeedsUpdate_ = true;
+  if (degrees != AngleZ_) NeedsUpdate_ = GeometryChanged_ = true;
   AngleZ_ = degrees;
 }
 
@@ -84,10 +84,12 @@ void TPlanetMapper::AllocateMap() {
   Spans_.assign(static_cast<std::size_t>(Height_), TMapSpan{});
   Map_.assign(static_cast<std::size_t>(Height_) * static_cast<std::size_t>(Width_),
               TMapPoint{kEmptyU, kEmptyInt, kEmptyInt});
+  Surface_.assign(Map_.size(), TSurfacePoint{});
   MapWidth_ = Width_;
   MapHeight_ = Height_;
   MapEmpty_ = false;
   NeedsUpdate_ = true;
+  GeometryChanged_ = true;
   SizeChanged_ = false;
 }
 
@@ -97,6 +99,8 @@ void TPlanetMapper::ReleaseMap() {
     Spans_.shrink_to_fit();
     Map_.clear();
     Map_.shrink_to_fit();
+    Surface_.clear();
+    Surface_.shrink_to_fit();
     MapWidth_ = 0;
     MapHeight_ = 0;
   }
@@ -108,7 +112,12 @@ void TPlanetMapper::ReleaseMap() {
 void TPlanetMapper::Update() {
   if (!NeedsUpdate_ || Width_ == 0 || Height_ == 0) return;
   AllocateMap();
+  if (GeometryChanged_) BuildGeometry();
+  ApplyLight();
+  NeedsUpdate_ = false;
+}
 
+void TPlanetMapper::BuildGeometry() {
   const double w = Width_, h = Height_;
   const double r = std::max(w, h) / 2.0;
   // Sphere radius whose outline, seen from the viewer, is the circle of radius r.
@@ -116,10 +125,11 @@ void TPlanetMapper::Update() {
   const double g2 = g * g;
   const double az = AngleZ_ * std::numbers::pi / 180.0, ax = AngleX_ * std::numbers::pi / 180.0;
   const double cz = std::cos(az), sz = std::sin(az), cx = std::cos(ax), sx = std::sin(ax);
-  const double light = std::sqrt(LightX_ * LightX_ + LightY_ * LightY_ + LightZ_ * LightZ_);
 
   for (std::int32_t i = 0; i < Height_; ++i) {
-    TMapPoint* row = &Map_[static_cast<std::size_t>(i) * static_cast<std::size_t>(Width_)];
+    const std::size_t rowStart = static_cast<std::size_t>(i) * static_cast<std::size_t>(Width_);
+    TMapPoint* row = &Map_[rowStart];
+    TSurfacePoint* surface = &Surface_[rowStart];
     for (std::int32_t j = 0; j < Width_; ++j) {
       TMapPoint& p = row[j];
       p = TMapPoint{kEmptyU, kEmptyInt, kEmptyInt};
@@ -147,19 +157,36 @@ void TPlanetMapper::Update() {
       const double tv = std::min(h * lat / std::numbers::pi, h - 1.0);
       if (k < 0.0) u = 2.0 * w - 1.0 - u;
 
-      double s = light > 0.0 ? (LightX_ * hx + LightY_ * hy + LightZ_ * hz) / (light * g) : 0.0;
-      s = std::max(s, 0.0);
-      std::int32_t shade = std::max(Trunc32(s * 255.0), 8);  // the unlit side stays faintly visible
-
-      // Fade the outermost ring by how far the pixel centre lies beyond r - 1.
-      const double d = std::hypot(r - 0.5 - j, r - 0.5 - i);
-      if (d > r - 1.0) shade = std::max(Round32((r - d) * shade), 0);
-
-      p = TMapPoint{u, Trunc32(tv), shade};
+      // The shade is filled in by ApplyLight.
+      p = TMapPoint{u, Trunc32(tv), 0};
+      surface[j] = TSurfacePoint{hx, hy, hz, std::hypot(r - 0.5 - j, r - 0.5 - i)};
     }
   }
+  Radius_ = r;
+  SphereRadius_ = g;
   BuildSpans();
-  NeedsUpdate_ = false;
+  GeometryChanged_ = false;
+}
+
+void TPlanetMapper::ApplyLight() {
+  const double r = Radius_, g = SphereRadius_;
+  const double light = std::sqrt(LightX_ * LightX_ + LightY_ * LightY_ + LightZ_ * LightZ_);
+  for (std::int32_t i = 0; i < MapHeight_; ++i) {
+    const TMapSpan& span = Spans_[static_cast<std::size_t>(i)];
+    const std::size_t first = static_cast<std::size_t>(span.First - Map_.data());
+    TMapPoint* row = &Map_[first];
+    const TSurfacePoint* surface = &Surface_[first];
+    for (std::int32_t k = 0; k < span.Count; ++k) {
+      if (row[k].U == kEmptyU) continue;
+      const TSurfacePoint& h = surface[k];
+      double s = light > 0.0 ? (LightX_ * h.X + LightY_ * h.Y + LightZ_ * h.Z) / (light * g) : 0.0;
+      s = std::max(s, 0.0);
+      std::int32_t shade = std::max(Trunc32(s * 255.0), 8);  // the unlit side stays faintly visible
+      // Fade the outermost ring by how far the pixel centre lies beyond r - 1.
+      if (h.Distance > r - 1.0) shade = std::max(Round32((r - h.Distance) * shade), 0);
+      row[k].Shade = shade;
+    }
+  }
 }
 
 void TPlanetMapper::BuildSpans() {

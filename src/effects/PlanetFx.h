@@ -1,6 +1,7 @@
 // The planet mapper: draws a textured, lit sphere of Width x Height pixels.
 // All geometry (ray casting, two rotations, longitude, latitude and light)
-// is done once per settings change in Update and stored per pixel; Draw
+// is done once per settings change in Update and stored per pixel; a
+// change of the light alone only relights the stored surface points. Draw
 // only samples the texture at the stored column plus a scroll offset,
 // blends two neighbouring texels and scales by the stored light.
 #pragma once
@@ -93,12 +94,25 @@ class TPlanetMapper {
   static std::uint32_t ScaleColor(std::uint32_t color, std::int32_t shade);
 
  private:
+  // What the light needs of one disc pixel: the surface point the ray hits
+  // and the distance of the pixel centre from the disc's centre.
+  struct TSurfacePoint {
+    double X = 0.0, Y = 0.0, Z = 0.0;
+    double Distance = 0.0;
+  };
+
   void AllocateMap();
+  void BuildGeometry();
   void BuildSpans();
+  void ApplyLight();
   void ReleaseMap();
 
   std::vector<TMapPoint> Map_;  // MapHeight_ rows of MapWidth_ points
+  std::vector<TSurfacePoint> Surface_;  // beside Map_, point for point
   std::vector<TMapSpan> Spans_;
+  double Radius_ = 0.0;        // of the disc on the screen
+  double SphereRadius_ = 0.0;  // of the sphere whose outline the disc is
+  bool GeometryChanged_ = true;  // size or angles changed since the last build
   std::int32_t MapWidth_ = 0;
   std::int32_t MapHeight_ = 0;
   std::int32_t Height_ = 64;

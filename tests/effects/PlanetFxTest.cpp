@@ -117,6 +117,52 @@ TEST(PlanetMapperMap, LightBehindLeavesShadeEightAndLessOnTheRim) {
   EXPECT_GT(rim, 40);
 }
 
+// Every point of two maps of the same size, compared exactly.
+void ExpectSameMap(const TPlanetMapper& a, const TPlanetMapper& b, const char* what) {
+  ASSERT_EQ(a.MapWidth(), b.MapWidth()) << what;
+  ASSERT_EQ(a.MapHeight(), b.MapHeight()) << what;
+  int differing = 0;
+  for (int i = 0; i < a.MapHeight(); ++i)
+    for (int j = 0; j < a.MapWidth(); ++j) {
+      const TMapPoint& p = a.Point(j, i);
+      const TMapPoint& q = b.Point(j, i);
+      differing += (p.U != q.U || p.V != q.V || p.Shade != q.Shade) ? 1 : 0;
+    }
+  EXPECT_EQ(differing, 0) << what;
+}
+
+// A light change rebuilds only the shades; the result must be the map a
+// mapper built from scratch with the new light has, also when the angles
+// change after a few light-only updates.
+TEST(PlanetMapperMap, ARelitMapEqualsOneBuiltWithThatLight) {
+  auto build = [](TPlanetMapper& m, double lx, double lz, std::int32_t angleZ) {
+    m.SetLightX(lx);
+    m.SetLightY(2.4);
+    m.SetLightZ(lz);
+    m.SetAngleX(21);
+    m.SetAngleZ(angleZ);
+    m.SetWidth(46);
+    m.SetHeight(46);
+    m.Update();
+  };
+  TPlanetMapper relit;
+  build(relit, 3.4, -4.4, 30);
+  relit.SetLightZ(-1.0);
+  relit.Update();
+  relit.SetLightX(0.5);
+  relit.Update();
+  TPlanetMapper fresh;
+  build(fresh, 0.5, -1.0, 30);
+  ExpectSameMap(relit, fresh, "light changed twice");
+
+  relit.SetAngleZ(-25);
+  relit.SetLightZ(0.8);
+  relit.Update();
+  TPlanetMapper turned;
+  build(turned, 0.5, 0.8, -25);
+  ExpectSameMap(relit, turned, "angle and light changed");
+}
+
 TEST(PlanetMapperMap, APointOnThePoleAxisGetsAFiniteColumn) {
   // An odd size puts pixel (4, 4) exactly on the viewing axis; turned by 90
   // degrees about the horizontal axis, that point is a pole.
