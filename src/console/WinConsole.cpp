@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "base/Exception.h"
+#include "console/Cp437.h"
 
 namespace vt {
 
@@ -14,20 +15,13 @@ namespace {
 
 constexpr std::uint32_t kTitleBufferSize = 32768;
 
-struct TColorCode {
-  TColor Color;
-  std::uint16_t Code;
-};
-
-constexpr TColorCode kColorCodes[] = {
-    {clBlack, 0}, {clNavy, 1},  {clGreen, 2},   {clTeal, 3},    {clMaroon, 4},  {clPurple, 5},
-    {clOlive, 6}, {clSilver, 7}, {clGray, 8},   {clBlue, 9},    {clLime, 10},   {clAqua, 11},
-    {clRed, 12},  {clFuchsia, 13}, {clYellow, 14}, {clWhite, 15},
-};
-
+// The console colour number of one of the sixteen standard colours (the
+// console palette holds them in that order); silver for any other.
 std::uint16_t ColorCode(TColor color) {
-  for (const TColorCode& c : kColorCodes)
-    if (c.Color == color) return c.Code;
+  for (std::uint16_t c = 0; c < kConsolePalette.size(); ++c) {
+    const TRgb& rgb = kConsolePalette[c];
+    if (RGB(rgb.R, rgb.G, rgb.B) == color) return c;
+  }
   return 7;
 }
 

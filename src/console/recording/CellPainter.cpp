@@ -3,12 +3,17 @@
 
 #include <algorithm>
 
+#include "console/Cp437.h"
+
 namespace vt {
 
 const TConsolePalette& StandardConsolePalette() {
-  static const TConsolePalette palette = {clBlack, clNavy, clGreen, clTeal,   clMaroon, clPurple,
-                                          clOlive, clSilver, clGray, clBlue,  clLime,   clAqua,
-                                          clRed,   clFuchsia, clYellow, clWhite};
+  // The terminal's palette, as graphics-library colours.
+  static const TConsolePalette palette = [] {
+    TConsolePalette p{};
+    for (std::size_t c = 0; c < p.size(); ++c) p[c] = RGB(kConsolePalette[c].R, kConsolePalette[c].G, kConsolePalette[c].B);
+    return p;
+  }();
   return palette;
 }
 
