@@ -1,19 +1,18 @@
 // Cost of showing one 80 by 50 frame: the console's Flush through a host
-// that does what the terminal host does (copy into its screen buffer,
-// encode, one write) with /dev/null standing in for the tty. Cells hold
+// that does what the terminal host does (the terminal screen's block write
+// and frame bytes, one write) with /dev/null standing in for the tty. Cells hold
 // random shade characters under random attributes, the hard case for the
 // colour sequences. Counters: bytes written and heap allocations per frame.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <memory>
 #include <random>
 #include <vector>
 
 #include "common/AllocationCounter.h"
-#include "console/TerminalEncoder.h"
+#include "console/TerminalScreen.h"
 #include "console/WinConsole.h"
 #include "platform/Terminal.h"
 
@@ -26,8 +25,11 @@ enum class TRedraw { rdFull, rdChanges };
 
 class TBenchHost final : public TConsoleHost {
  public:
+  // An 80 by 52 terminal, the buffer sized by the program as the show does.
   TBenchHost(TColorMode mode, TRedraw redraw)
-      : Encoder_(mode), Redraw_(redraw), Screen_(kSize.X * kSize.Y), Fd_(open("/dev/null", O_WRONLY)) {}
+      : Screen_({80, 52}, mode, "x"), Redraw_(redraw), Fd_(open("/dev/null", O_WRONLY)) {
+    Screen_.SetScreenBufferSize(kSize);
+  }
   ~TBenchHost() override { close(Fd_); }
   std::size_t Bytes = 0;
 
@@ -45,21 +47,19 @@ class TBenchHost final : public TConsoleHost {
   }
   bool SetScreenBufferSize(TCoord) override { return true; }
   bool SetWindowInfo(const TConsoleRect&) override { return true; }
-  bool WriteOutput(std::span<const TConsoleCell> cells, TCoord, TCoord, TConsoleRect&,
-                   TScreenContent) override {
-    std::memcpy(Screen_.data(), cells.data(), Screen_.size() * sizeof(TConsoleCell));
-    if (Redraw_ == TRedraw::rdFull) Encoder_.Invalidate();
-    const TViewport v = PlaceViewport(kSize, {0, 0, kSize.X - 1, kSize.Y - 1}, {80, 52}, TPlacement::plCentre);
-    const std::string_view out = Encoder_.EncodeFrame(Screen_, kSize, v, {0, 0});
+  bool WriteOutput(std::span<const TConsoleCell> cells, TCoord bufferSize, TCoord bufferCoord,
+                   TConsoleRect& region, TScreenContent content) override {
+    if (!Screen_.Write(cells, bufferSize, bufferCoord, region, content)) return false;
+    if (Redraw_ == TRedraw::rdFull) Screen_.Invalidate();
+    const std::string_view out = Screen_.FrameBytes();
     Bytes += out.size();
     return WriteAll(Fd_, out.data(), out.size());
   }
   bool EscapePressed() override { return false; }
 
  private:
-  TTerminalEncoder Encoder_;
+  TTerminalScreen Screen_;
   TRedraw Redraw_;
-  std::vector<TConsoleCell> Screen_;
   int Fd_;
 };
 
