@@ -199,7 +199,8 @@ void TFireEffect2::ShowLine(std::int32_t row) {
 }
 
 void TFireEffect2::Reduce() {
-  CropBuffer_.Fill(0);
+  // The copy covers the whole crop (same width, more rows), so nothing of
+  // the last step's crop is left to clear.
   ColorBuffer_.DrawToDC(CropBuffer_, 0, 0, 0);
   CropBuffer_.ShrinkHalf(Output_);
 }
