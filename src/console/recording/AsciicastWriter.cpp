@@ -5,13 +5,11 @@
 #include <cinttypes>
 
 #include "base/Exception.h"
+#include "console/Cp437.h"
 
 namespace vt {
 
 namespace {
-// Console numbering (bit 0 blue, bit 2 red) to ANSI numbering (bit 0 red).
-int AnsiToConsole(int ansi) { return ((ansi & 1) << 2) | (ansi & 2) | ((ansi & 4) >> 2) | (ansi & 8); }
-
 void AppendJsonString(std::string& out, std::span<const char> bytes) {
   static const char kHex[] = "0123456789abcdef";
   out += '"';
@@ -63,9 +61,10 @@ TAsciicastWriter::TAsciicastWriter(const std::string& path, const TAsciicastHead
   }
   line += ", \"theme\": {\"fg\": \"" + HexColor(header.Foreground) + "\", \"bg\": \"" +
           HexColor(header.Background) + "\", \"palette\": \"";
-  for (int ansi = 0; ansi < 16; ++ansi) {
+  // In ANSI order; the red and blue bits swap back the same way.
+  for (std::uint8_t ansi = 0; ansi < 16; ++ansi) {
     if (ansi) line += ':';
-    line += HexColor(header.Palette[AnsiToConsole(ansi)]);
+    line += HexColor(header.Palette[AnsiIndex(ansi)]);
   }
   line += "\"}}\n";
   if (std::fwrite(line.data(), 1, line.size(), File_) != line.size()) Failed_ = true;
