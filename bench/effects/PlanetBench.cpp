@@ -1,6 +1,7 @@
-// The first cloud scene's per-step cost: rebuilding the 46 and 50-pixel
+// The first cloud scene's per-step cost: updating the 46 and 50-pixel
 // sphere maps after a light change, drawing them, and the ring star field.
-// Each run counts heap allocations inside the timed loop and fails on any.
+// Each run counts heap allocations inside the timed loop (the shared
+// MeasureWithoutAllocations) and fails on any.
 #include <benchmark/benchmark.h>
 
 #include "common/AllocationCounter.h"
@@ -22,23 +23,22 @@ void Configure(TPlanetMapper& m, std::int32_t size) {
   m.Update();
 }
 
-void CheckNoAllocations(benchmark::State& state, long before) {
-  if (AllocationCount() != before) state.SkipWithError("allocation inside the timed loop");
+template <typename Body>
+void Measure(benchmark::State& state, Body&& body) {
+  MeasureWithoutAllocations(state, "allocation inside the timed loop", body);
 }
 
 void BM_RebuildBothMaps(benchmark::State& state) {
   TPlanetMapper planet, clouds;
   Configure(planet, 46);
   Configure(clouds, 50);
-  const long before = AllocationCount();
-  for (auto _ : state) {
+  Measure(state, [&] {
     planet.SetLightZ(planet.LightZ() + 0.0067);
     clouds.SetLightZ(clouds.LightZ() + 0.0067);
     planet.Update();
     clouds.Update();
     benchmark::DoNotOptimize(planet.Point(23, 23));
-  }
-  CheckNoAllocations(state, before);
+  });
 }
 BENCHMARK(BM_RebuildBothMaps);
 
@@ -50,14 +50,12 @@ void BM_DrawPlanetAndShell(benchmark::State& state) {
   planetTexture.Fill(0xFF406080);
   cloudTexture.Fill(0xFF808080);
   double phase = 0;
-  const long before = AllocationCount();
-  for (auto _ : state) {
+  Measure(state, [&] {
     phase += 0.05;
     planet.Draw(planetTexture, image, phase / 2, 16, 2);
     clouds.Draw(cloudTexture, layer, -phase, 0, 0);
     benchmark::DoNotOptimize(image.ScanLine32(24));
-  }
-  CheckNoAllocations(state, before);
+  });
 }
 BENCHMARK(BM_DrawPlanetAndShell);
 
@@ -66,12 +64,10 @@ void BM_RingStars(benchmark::State& state) {
   TBitmapEx image(80, 50);
   image.Fill(0);
   stars.SetTarget(&image);
-  const long before = AllocationCount();
-  for (auto _ : state) {
+  Measure(state, [&] {
     stars.Process();
     stars.Render();
-  }
-  CheckNoAllocations(state, before);
+  });
 }
 BENCHMARK(BM_RingStars);
 
