@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
@@ -14,6 +13,7 @@
 #include "console/Cp437.h"
 #include "console/EscapeDecoder.h"
 #include "console/TerminalScreen.h"
+#include "platform/Clock.h"
 #include "platform/Signals.h"
 #include "platform/Terminal.h"
 
@@ -26,12 +26,6 @@ constexpr std::string_view kLeave = kTerminalLeave;
 
 TTerminalHost::TImpl* gActive = nullptr;
 
-std::int64_t NowNs() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-
 }  // namespace
 
 struct TTerminalHost::TImpl {
@@ -42,6 +36,7 @@ struct TTerminalHost::TImpl {
   bool Silenced = false;
   TTerminalScreen Screen;
   TEscapeDecoder Keys;
+  TSteadyClock KeyClock;  // the key timeout in real nanoseconds, whatever clock the show runs on
 
   TImpl(TCoord terminal, TColorMode mode, std::string title) : Screen(terminal, mode, std::move(title)) {}
 
@@ -171,7 +166,7 @@ bool TTerminalHost::EscapePressed() {
   if (s.InFd < 0) return false;
   std::uint8_t buffer[256];
   std::size_t n;
-  const std::int64_t now = NowNs();
+  const std::int64_t now = s.KeyClock.Counter();
   while ((n = ReadAvailable(s.InFd, buffer)) > 0) s.Keys.Feed({buffer, n}, now);
   return s.Keys.TakeEscape(now);
 }

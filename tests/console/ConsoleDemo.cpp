@@ -25,7 +25,7 @@ using namespace vt;
 namespace {
 
 // Waits for the child to end (not merely stop) and ends the same way.
-int RunAsJob(char** argv) {
+int RunAsJob() {
   const pid_t child = fork();
   if (child < 0) return 1;
   if (child == 0) {
@@ -38,7 +38,6 @@ int RunAsJob(char** argv) {
   while (waitpid(child, &status, 0) < 0) {
   }
   tcsetpgrp(STDIN_FILENO, getpgrp());
-  (void)argv;
   if (WIFSIGNALED(status)) {
     std::signal(WTERMSIG(status), SIG_DFL);
     std::raise(WTERMSIG(status));
@@ -53,7 +52,7 @@ int main(int argc, char** argv) {
   std::string mode = argv[1];
   if (mode.rfind("job-", 0) == 0) {
     mode = mode.substr(4);
-    if (const int rc = RunAsJob(argv); rc >= 0) return rc;
+    if (const int rc = RunAsJob(); rc >= 0) return rc;
   }
   const char* colorterm = std::getenv("COLORTERM");
   TTerminalHostSettings settings;
