@@ -2,13 +2,9 @@
 // terminal screen) over a virtual terminal, into the asciicast file.
 #include "console/recording/RecordingHost.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
-
+#include <cerrno>  // program_invocation_short_name
 
 namespace vt {
-
 
 TRecordingHost::TRecordingHost(TClock& clock, const TRecordingHostSettings& settings)
     : Clock_(clock),
