@@ -40,9 +40,7 @@ std::int32_t CountText(const TFastLetters& letters, const std::string& text) {
   return n;
 }
 
-void RunTo(TAuthorCard& card, std::int32_t t) {
-  while (card.Counter() < t) card.Process();
-}
+using testing::RunTo;
 
 // True when every colour byte of raw pixel p is half of texel's (floor),
 // give or take one for the opaque draw's rounding.

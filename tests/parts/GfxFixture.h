@@ -88,6 +88,12 @@ class GfxFolderFixture : public ::testing::Test {
   std::filesystem::path previous_;
 };
 
+// Process calls until the part's Counter reaches t.
+template <typename TPart>
+void RunTo(TPart& part, std::int32_t t) {
+  while (part.Counter() < t) part.Process();
+}
+
 // One scene made and restarted inside the folder, and gone again before
 // the folder is.
 template <typename TPart>
@@ -104,9 +110,7 @@ class PartFixture : public GfxFolderFixture {
     GfxFolderFixture::TearDown();
   }
   // Process calls until Counter reaches t.
-  void RunTo(std::int32_t t) {
-    while (part->Counter() < t) part->Process();
-  }
+  void RunTo(std::int32_t t) { testing::RunTo(*part, t); }
 };
 
 }  // namespace vt::testing
