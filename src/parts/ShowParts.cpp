@@ -17,13 +17,13 @@
 namespace vt {
 
 std::vector<std::unique_ptr<TDemoPart>> CreateShowParts() {
+  // Play order, one push per part: 0 TDemoPartMatrix, 1 TDemoPartAfterM,
+  // 2 TDemoPart1, 3 TDemoPartE, 4 TDemoPartC, 5 TDemoPart2, 6 TDemoPart3,
+  // 7 TDemoPartCredits, 8 TDemoPartNardun, 9 TDemoPartBexil,
+  // 10 TDemoPartTavik, 11 TDemoPartGreetz.
   std::vector<std::unique_ptr<TDemoPart>> parts;
   parts.push_back(std::make_unique<TDemoPartMatrix>());
   parts.push_back(std::make_unique<TDemoPartAfterM>());
-  // Play order, one push per part (each helper adds its own in place):
-  //  0 TDemoPartMatrix, 1 TDemoPartAfterM, 2 TDemoPart1, 3 TDemoPartE,
-  //  4 TDemoPartC, 5 TDemoPart2, 6 TDemoPart3, 7 TDemoPartCredits,
-  //  8 TDemoPartNardun, 9 TDemoPartBexil, 10 TDemoPartTavik, 11 TDemoPartGreetz.
   parts.push_back(std::make_unique<TDemoPart1>());
   parts.push_back(std::make_unique<TDemoPartE>());
   parts.push_back(std::make_unique<TDemoPartC>());
