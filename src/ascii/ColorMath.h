@@ -6,7 +6,10 @@
 
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+
+#include "console/Cp437.h"
 
 namespace vt {
 
@@ -41,11 +44,20 @@ inline constexpr double kSameColorDistance = 0.00001;
 
 inline bool SameColor(const TColorVec& x, const TColorVec& y) { return ColorDistance(x, y) < kSameColorDistance; }
 
+// A console colour byte as the level the tables assume: the nearest
+// quarter of byte / 255 (0, 128, 192, 255 -> 0, 0.5, 0.75, 1), exact in
+// binary.
+constexpr double ConsoleLevel(std::uint8_t value) { return ((value * 4 + 127) / 255) / 4.0; }
+
+constexpr TColorVec ToColorVec(const TRgb& rgb) {
+  return {ConsoleLevel(rgb.R), ConsoleLevel(rgb.G), ConsoleLevel(rgb.B)};
+}
+
 // The colour each of the sixteen console colours is taken to show.
-inline constexpr std::array<TColorVec, 16> kConsolePalette = {{
-    {0, 0, 0},       {0, 0, 0.5}, {0, 0.5, 0}, {0, 0.5, 0.5}, {0.5, 0, 0}, {0.5, 0, 0.5},
-    {0.5, 0.5, 0},   {0.75, 0.75, 0.75},       {0.5, 0.5, 0.5},          {0, 0, 1},
-    {0, 1, 0},       {0, 1, 1},   {1, 0, 0},   {1, 0, 1},   {1, 1, 0},   {1, 1, 1},
-}};
+inline constexpr std::array<TColorVec, 16> kConsoleColorVecs = [] {
+  std::array<TColorVec, 16> vecs{};
+  for (std::size_t c = 0; c < vecs.size(); ++c) vecs[c] = ToColorVec(kConsolePalette[c]);
+  return vecs;
+}();
 
 }  // namespace vt

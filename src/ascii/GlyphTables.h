@@ -27,8 +27,9 @@ struct TGrayLevel {
   std::uint16_t Attr;  // grey foreground on black
 };
 
+// Black, silver, grey and white, each in its console colour.
 inline constexpr std::array<TGrayLevel, 4> kGrayLevels = {{
-    {{0, 0, 0}, 0}, {{0.75, 0.75, 0.75}, 7}, {{0.5, 0.5, 0.5}, 8}, {{1, 1, 1}, 15},
+    {kConsoleColorVecs[0], 0}, {kConsoleColorVecs[7], 7}, {kConsoleColorVecs[8], 8}, {kConsoleColorVecs[15], 15},
 }};
 
 // One density class: its characters in order, a rotating position that

@@ -19,7 +19,7 @@ void MixShades(std::uint8_t shadeMode, Add&& add, Progress&& progress) {
     for (std::int32_t f = 0; f < 16; ++f) {
       for (const TShadeGlyph& s : kShadeGlyphs) {
         const std::int32_t weight = shadeMode != 0 ? s.Weight64 : s.Weight96;
-        add(TMixEntry{MixColors(kConsolePalette[b], kConsolePalette[f], weight, scale), f | (b << 4), s.Char});
+        add(TMixEntry{MixColors(kConsoleColorVecs[b], kConsoleColorVecs[f], weight, scale), f | (b << 4), s.Char});
       }
     }
     progress(b);
@@ -34,7 +34,7 @@ void MixColorGlyphs(Add&& add, Progress&& progress) {
   for (std::int32_t b = 0; b < 16; ++b) {
     for (std::int32_t f = 0; f < 16; ++f) {
       for (TGlyphClass& k : classes) {
-        const TColorVec color = MixColors(kConsolePalette[b], kConsolePalette[f], k.Weight, 64);
+        const TColorVec color = MixColors(kConsoleColorVecs[b], kConsoleColorVecs[f], k.Weight, 64);
         add(TMixEntry{color, f | (b << 4), k.Next()});
       }
     }
@@ -50,7 +50,7 @@ void MixGrayGlyphs(TGrayLevels grays, Add&& add, Progress&& progress) {
   for (std::int32_t g = 0; g < 4; ++g) {
     const TGrayLevel& level = kGrayLevels[grays == glAllGrays ? static_cast<std::size_t>(g) : 1u];
     for (TGlyphClass& k : classes) {
-      const TColorVec color = MixColors(kConsolePalette[0], level.Color, k.Weight, 64);
+      const TColorVec color = MixColors(kConsoleColorVecs[0], level.Color, k.Weight, 64);
       add(TMixEntry{color, level.Attr, k.Next()});
       progress(g);
     }
