@@ -12,6 +12,7 @@
 #endif
 
 #include "ascii/ASCIIMapper.h"
+#include "base/Cpu.h"
 #include "console/WinConsole.h"
 #include "graphics/BitmapEx.h"
 
@@ -92,8 +93,6 @@ __attribute__((target("avx2"))) void ConvertRows32Avx2(const TRows& r, const std
   for (std::int32_t y = 0; y < r.Count; ++y)
     ConvertRow32Avx2(r.Src + y * r.SrcStride, r.Width, cells, r.Dst + y * r.DstStride);
 }
-
-const bool kHaveAvx2 = __builtin_cpu_supports("avx2");
 #endif
 
 void FillCells(TConsoleCell* dst, std::int32_t count, std::uint32_t cell) {
@@ -119,7 +118,7 @@ void TASCIIMapper::Convert(const TBitmapEx& bitmap, TWinConsole& console) const 
       ConvertRows<ConvertRow24>(rows, Cells_.data());
     } else {
 #if defined(__x86_64__)
-      if (kHaveAvx2) {
+      if (HaveAvx2()) {
         ConvertRows32Avx2(rows, Cells_.data());
       } else
 #endif
