@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "app/CrashHook.h"
+#include "base/Numeric.h"
 
 namespace vt {
 
@@ -78,7 +79,7 @@ void TMainLoop::Run() {
   for (;;) {
     if (StepClock_) {
       // Absolute positions, so rounding never adds up: pass k is at k / FPS s.
-      const __int128 at = static_cast<__int128>(Passes_ + 1) * frequency / Timer_.FPS();
+      const std::int64_t at = MulDiv64(Passes_ + 1, frequency, Timer_.FPS());
       StepClock_->Set(origin + static_cast<std::int64_t>(at));
     }
     ++Passes_;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <libopenmpt/libopenmpt.hpp>
 
+#include "base/Numeric.h"
 #include "music/ShowModule.h"
 
 namespace vt {
@@ -26,7 +27,7 @@ TOfflineSoundtrack::~TOfflineSoundtrack() = default;
 
 std::int64_t TOfflineSoundtrack::FramesAt(std::int64_t microseconds) {
   if (microseconds <= 0) return 0;
-  return static_cast<std::int64_t>(static_cast<__int128>(microseconds) * kSampleRate / 1'000'000);
+  return MulDiv64(microseconds, kSampleRate, 1'000'000);
 }
 
 bool TOfflineSoundtrack::Load(const std::string& moduleFile) {

@@ -25,4 +25,12 @@ inline double Frac(double value) { return value - std::trunc(value); }
 constexpr std::int32_t Div(std::int32_t a, std::int32_t b) { return a / b; }
 constexpr std::int32_t Mod(std::int32_t a, std::int32_t b) { return a % b; }
 
+// a * b / c with the product held exactly in 128 bits (counter and clock
+// conversions whose product passes 2^63). The quotient truncates towards
+// zero like built-in division; one outside the 64-bit range keeps its low
+// 64 bits. c must not be 0.
+constexpr std::int64_t MulDiv64(std::int64_t a, std::int64_t b, std::int64_t c) {
+  return static_cast<std::int64_t>(static_cast<__int128>(a) * b / c);
+}
+
 }  // namespace vt

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cmath>
 
+#include "base/Numeric.h"
+
 namespace vt {
 
 std::int64_t TSteadyClock::Counter() {
@@ -15,9 +17,8 @@ std::uint32_t TSteadyClock::TickCount() { return static_cast<std::uint32_t>(Coun
 
 std::uint32_t TVirtualClock::TickCount() {
   if (frequency_ <= 0) return static_cast<std::uint32_t>(now_);
-  // Exact integer milliseconds; __int128 avoids overflow for large counts.
-  const __int128 ms = static_cast<__int128>(now_) * 1000 / frequency_;
-  return static_cast<std::uint32_t>(static_cast<std::uint64_t>(ms));
+  // Exact integer milliseconds, wrapping at 2^32.
+  return static_cast<std::uint32_t>(MulDiv64(now_, 1000, frequency_));
 }
 
 void TVirtualClock::AdvanceSeconds(double seconds) {

@@ -28,5 +28,28 @@ TEST(Numeric, SaturatesAndTruncates) {
   EXPECT_DOUBLE_EQ(Frac(-2.25), -0.25);
 }
 
+// The product passes 2^63 in every case from the fourth on.
+TEST(Numeric, MulDiv64HoldsTheProductAndTruncatesTowardsZero) {
+  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+  constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+  const struct {
+    std::int64_t a, b, c, out;
+  } cases[] = {
+      {999'999, 44100, 1'000'000, 44099},                                  // 44099.9559: rounded down
+      {-999'999, 44100, 1'000'000, -44099},                                // towards zero, not down
+      {7, 1, -2, -3},
+      {kMax, 1000, 1000, kMax},
+      {kMax, kMax, kMax, kMax},
+      {kMin, kMax, kMax, kMin},
+      {kMin, -1, -1, kMin},
+      {kMax, 4, -8, -(kMax / 2)},                                          // -(2^62 - 0.5): towards zero
+      {3'000'000'000'000'000'000, 44100, 1'000'000, 132'300'000'000'000'000},  // microseconds to frames
+      {std::int64_t{1} << 62, 1000, 1'000'000'000, 4'611'686'018'427},     // nanoseconds to milliseconds
+      {-(std::int64_t{1} << 62), 3, 7, -1'976'436'865'040'309'101},        // -1976436865040309101.71
+      {kMax, 4, 2, -2},                                                    // 2^64 - 2 keeps its low 64 bits
+  };
+  for (const auto& c : cases) EXPECT_EQ(MulDiv64(c.a, c.b, c.c), c.out) << c.a << " * " << c.b << " / " << c.c;
+}
+
 }  // namespace
 }  // namespace vt

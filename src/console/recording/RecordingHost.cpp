@@ -4,6 +4,8 @@
 
 #include <cerrno>  // program_invocation_short_name
 
+#include "base/Numeric.h"
+
 namespace vt {
 
 TRecordingHost::TRecordingHost(TClock& clock, const TRecordingHostSettings& settings)
@@ -35,7 +37,7 @@ std::int64_t TRecordingHost::ElapsedMicroseconds() const {
   const std::int64_t frequency = Clock_.Frequency();
   const std::int64_t elapsed = Clock_.Counter() - StartCounter_;
   if (frequency <= 0) return elapsed * 1000;  // no counter: the clock counts milliseconds
-  return static_cast<std::int64_t>(static_cast<__int128>(elapsed) * 1'000'000 / frequency);
+  return MulDiv64(elapsed, 1'000'000, frequency);
 }
 
 void TRecordingHost::Emit(std::string_view bytes) {
