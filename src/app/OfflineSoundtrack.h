@@ -7,22 +7,18 @@
 
 #include <cstdint>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "console/recording/WavWriter.h"
-
-namespace openmpt {
-class module;
-}
+#include "music/ModuleRenderer.h"
 
 namespace vt {
 
 class TOfflineSoundtrack {
  public:
-  static constexpr int kSampleRate = 44100;
-  static constexpr int kChannels = 2;
+  static constexpr int kSampleRate = TModuleRenderer::kSampleRate;
+  static constexpr int kChannels = TModuleRenderer::kChannels;
 
   TOfflineSoundtrack();
   ~TOfflineSoundtrack();
@@ -54,20 +50,16 @@ class TOfflineSoundtrack {
 
   // Sample frames in the file so far (the silence included).
   std::int64_t Frames() const;
-  bool ModuleEnded() const { return Ended_; }
+  bool ModuleEnded() const { return Music_.Ended(); }
 
   // Frames of `microseconds` at the sample rate, rounded down.
   static std::int64_t FramesAt(std::int64_t microseconds);
 
  private:
-  // The library's messages go here rather than to the terminal; it must
-  // live as long as the module.
-  std::ostringstream Log_;
-  std::unique_ptr<openmpt::module> Module_;
+  TModuleRenderer Music_;
   std::unique_ptr<TWavWriter> Wav_;
   std::vector<float> Float_;  // reused render buffers
   std::vector<std::int16_t> Pcm_;
-  bool Ended_ = false;
   bool Finished_ = false;
 };
 

@@ -7,18 +7,19 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <libopenmpt/libopenmpt.hpp>
-#include <sstream>
+#include <span>
 
 #include "console/WinConsole.h"
+#include "music/ModuleRenderer.h"
 #include "music/QuietStderr.h"
-#include "music/ShowModule.h"
 
 namespace vt {
 namespace {
 
-constexpr int OutputRate = 44100;
-constexpr int OutputChannels = 2;
+constexpr int OutputRate = TModuleRenderer::kSampleRate;
+constexpr int OutputChannels = TModuleRenderer::kChannels;
 constexpr Uint16 BufferFrames = 1024;  // about 23 ms
 
 }  // namespace
@@ -38,27 +39,15 @@ struct TMusicSystem::TImpl {
   bool AudioStarted = false;  // SDL's audio subsystem is up
   SDL_AudioDeviceID Device = 0;
   bool Playing = false;
-  // The module's messages go here rather than to the terminal; it must live
-  // as long as the module.
-  std::ostringstream ModuleLog;
-  std::unique_ptr<openmpt::module> Module;
-  bool Ended = false;  // audio thread only
+  TModuleRenderer Music;  // the audio thread's once the device plays
 
+  // After the module's end (or a failure) the show goes on in silence.
   static void Render(void* user, Uint8* stream, int bytes) {
     auto* self = static_cast<TImpl*>(user);
-    auto* out = reinterpret_cast<float*>(stream);
     const std::size_t frames = static_cast<std::size_t>(bytes) / (OutputChannels * sizeof(float));
-    std::size_t done = 0;
-    try {
-      while (self->Module && !self->Ended && done < frames) {
-        std::size_t got = self->Module->read_interleaved_stereo(OutputRate, frames - done, out + OutputChannels * done);
-        if (got == 0) self->Ended = true;  // played once: silence from now on
-        done += got;
-      }
-    } catch (...) {
-      self->Ended = true;  // nothing may leave SDL's thread; the show goes on in silence
-    }
-    for (std::size_t i = OutputChannels * done; i < OutputChannels * frames; ++i) out[i] = 0.0f;
+    const std::span<float> out(reinterpret_cast<float*>(stream), OutputChannels * frames);
+    const std::size_t done = self->Music.Render(out);
+    std::fill(out.begin() + static_cast<std::ptrdiff_t>(OutputChannels * done), out.end(), 0.0f);
   }
 
   bool OpenDevice() {
@@ -87,7 +76,7 @@ struct TMusicSystem::TImpl {
     if (Device != 0) SDL_CloseAudioDevice(Device);  // waits for the callback to finish
     Device = 0;
     Playing = false;
-    Module.reset();
+    Music.Unload();
     if (AudioStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     AudioStarted = false;
   }
@@ -119,8 +108,7 @@ bool TMusicSystem::Start(TWinConsole& console) {
 
 bool TMusicSystem::LoadAndPlay() {
   if (Impl_->Device == 0 || Impl_->Playing) return false;
-  Impl_->Module = OpenShowModule(MusicFileName, Impl_->ModuleLog);
-  if (!Impl_->Module) return false;
+  if (!Impl_->Music.Load(MusicFileName)) return false;
   Impl_->Playing = true;
   SDL_PauseAudioDevice(Impl_->Device, 0);  // from here on the module is the audio thread's
   return true;

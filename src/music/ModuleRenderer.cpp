@@ -1,0 +1,37 @@
+#include "music/ModuleRenderer.h"
+
+#include <libopenmpt/libopenmpt.hpp>
+
+#include "music/ShowModule.h"
+
+namespace vt {
+
+TModuleRenderer::TModuleRenderer() = default;
+TModuleRenderer::~TModuleRenderer() = default;
+
+bool TModuleRenderer::Load(std::string_view fileName) {
+  Module_ = OpenShowModule(fileName, Log_);
+  Ended_ = false;
+  return Module_ != nullptr;
+}
+
+void TModuleRenderer::Unload() { Module_.reset(); }
+
+double TModuleRenderer::Seconds() const { return Module_ ? Module_->get_duration_seconds() : 0.0; }
+
+std::size_t TModuleRenderer::Render(std::span<float> out) noexcept {
+  const std::size_t frames = out.size() / kChannels;
+  std::size_t done = 0;
+  try {
+    while (Module_ && !Ended_ && done < frames) {
+      const std::size_t got = Module_->read_interleaved_stereo(kSampleRate, frames - done, out.data() + kChannels * done);
+      if (got == 0) Ended_ = true;  // played once: nothing follows
+      done += got;
+    }
+  } catch (...) {
+    Ended_ = true;  // a module the library cannot go on with has ended
+  }
+  return done;
+}
+
+}  // namespace vt
