@@ -48,13 +48,6 @@ class TASCIIMapper {
   // The colour vector of a table index: each nibble divided by 15.
   static TColorVec IndexToColor(std::int32_t index);
 
-  // The arithmetic of the builders (see ColorMath.h).
-  static TColorVec Mix(const TColorVec& a, const TColorVec& b, std::int32_t weight, std::int32_t steps) {
-    return MixColors(a, b, weight, steps);
-  }
-  static double Distance(const TColorVec& x, const TColorVec& y) { return ColorDistance(x, y); }
-  static bool Same(const TColorVec& x, const TColorVec& y) { return SameColor(x, y); }
-
   // The entry of `list` nearest to `color` (earliest of equally near ones),
   // by a plain scan. An empty list raises
   // "Could not find any color for table generation!".

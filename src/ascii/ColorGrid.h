@@ -23,7 +23,6 @@ class TColorGrid {
 
   // Appends a colour; its index is the number of colours added before it.
   void Add(const TColorVec& color);
-  std::size_t Size() const { return Colors_.size(); }
 
   // True when some stored colour satisfies SameColor with `color`.
   bool HasSameColor(const TColorVec& color) const;

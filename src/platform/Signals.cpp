@@ -143,8 +143,6 @@ void DisarmTerminalRestore() {
   std::set_terminate(gState.PreviousTerminate);
 }
 
-bool TerminalRestoreArmed() { return gArmed != 0; }
-
 bool TakeSignalEvent(TSignalEvent event) {
   volatile sig_atomic_t& flag = event == TSignalEvent::seResized ? gResized : gContinued;
   if (!flag) return false;

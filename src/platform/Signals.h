@@ -24,7 +24,6 @@ enum class TSignalEvent { seResized, seContinued };
 void ArmTerminalRestore(const TRestoreHooks& hooks);
 // Puts the previous handlers back.
 void DisarmTerminalRestore();
-bool TerminalRestoreArmed();
 // True once after each event since the last call.
 bool TakeSignalEvent(TSignalEvent event);
 
