@@ -1,5 +1,6 @@
 #include "base/Numeric.h"
 
+#include <cmath>
 #include <limits>
 
 namespace vt {

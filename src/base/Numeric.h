@@ -1,10 +1,9 @@
 // Numeric conventions shared by every subsystem: rounding goes to the
 // nearest integer with ties to even; integer division truncates towards
-// zero and the remainder takes the dividend's sign (C++ already does both
-// for built-in integers; Div and Mod exist so the intent reads at the call).
+// zero and the remainder takes the dividend's sign, as C++'s built-in
+// division does.
 #pragma once
 
-#include <cmath>
 #include <cstdint>
 
 namespace vt {
@@ -18,12 +17,6 @@ std::int32_t Round32(double value);
 
 // Integer part, truncating towards zero (saturating like Round32).
 std::int32_t Trunc32(double value);
-
-// Fractional part: value - trunc(value), with the sign of value.
-inline double Frac(double value) { return value - std::trunc(value); }
-
-constexpr std::int32_t Div(std::int32_t a, std::int32_t b) { return a / b; }
-constexpr std::int32_t Mod(std::int32_t a, std::int32_t b) { return a % b; }
 
 // a * b / c with the product held exactly in 128 bits (counter and clock
 // conversions whose product passes 2^63). The quotient truncates towards

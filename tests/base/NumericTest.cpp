@@ -22,10 +22,6 @@ TEST(Numeric, SaturatesAndTruncates) {
   EXPECT_EQ(Round32(std::numeric_limits<double>::quiet_NaN()), 0);
   EXPECT_EQ(Trunc32(-2.7), -2);
   EXPECT_EQ(Trunc32(2.7), 2);
-  EXPECT_EQ(Div(-7, 2), -3);
-  EXPECT_EQ(Mod(-7, 2), -1);
-  EXPECT_EQ(Mod(7, -2), 1);
-  EXPECT_DOUBLE_EQ(Frac(-2.25), -0.25);
 }
 
 // The product passes 2^63 in every case from the fourth on.
