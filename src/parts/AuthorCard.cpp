@@ -28,9 +28,9 @@ TAuthorCard::TAuthorCard(const TCardSetup& setup) : Setup_(setup) {
 
 TBitmapEx* TAuthorCard::LayerBitmap(TCardLayer layer) {
   switch (layer) {
-    case clEffectBitmap: return &EffectBitmap_;
-    case clGlowBitmap: return &GlowBitmap_;
-    case clImage: break;
+    case TCardLayer::EffectBitmap: return &EffectBitmap_;
+    case TCardLayer::GlowBitmap: return &GlowBitmap_;
+    case TCardLayer::Image: break;
   }
   return &Image();
 }
