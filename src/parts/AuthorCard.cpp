@@ -1,6 +1,7 @@
 // Construction, restart and step shared by the three author cards.
 #include "parts/AuthorCard.h"
 
+#include "ascii/ShowMapperIndex.h"
 #include "parts/PartFonts.h"
 
 namespace vt {
@@ -16,7 +17,7 @@ TAuthorCard::TAuthorCard(const TCardSetup& setup) : Setup_(setup) {
   Fx_.SetSwirlKernels();
   LoadFont(Font_, FontImage_, Font0Spec);
   LoadFont(BigFont_, BigFontImage_, Font2ASpec);
-  SetMapperIndex(0);
+  SetMapperIndex(kShades64Mapper);
   Letters_.SetFont(&Font_);
   Letters_.SetAltFont(&BigFont_);
   Letters_.SetTarget(LayerBitmap(setup.LettersTarget));

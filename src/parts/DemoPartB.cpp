@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 
+#include "ascii/ShowMapperIndex.h"
 #include "base/Colors.h"
 #include "base/Random.h"
 #include "parts/LetterCue.h"
@@ -141,7 +142,7 @@ TDemoPartAfterM::TDemoPartAfterM() {
   Fx_.SetWidth(SceneBitmap_.Width());
   Fx_.SetHeight(SceneBitmap_.Height());
   Fx_.SetRadialKernels();
-  SetMapperIndex(0);
+  SetMapperIndex(kShades64Mapper);
   Stars_.SetTarget(&SceneBitmap_);
   Letters_.SetFont(&TitleFont_);
   Letters_.SetAltFont(&SmallFont_);

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "ascii/ShowMapperIndex.h"
 #include "parts/PartFonts.h"
 
 namespace vt {
@@ -43,7 +44,7 @@ TDemoPartCredits::TDemoPartCredits() {
   GlowBitmap_.Fill(0xFF000000u);
   LoadFont(Font_, FontImage_, Font0Spec);
   LoadFont(BigFont_, BigFontImage_, Font2ASpec);
-  SetMapperIndex(0);
+  SetMapperIndex(kShades64Mapper);
   Letters_.SetFont(&Font_);
   Letters_.SetAltFont(&BigFont_);
   Letters_.SetTarget(&Image());

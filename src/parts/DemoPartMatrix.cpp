@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "ascii/ShowMapperIndex.h"
 #include "base/Colors.h"
 #include "base/Numeric.h"
 #include "base/Random.h"
@@ -65,7 +66,7 @@ TDemoPartMatrix::TDemoPartMatrix() {
   Letters_.SetFont(&Font_);
   Letters_.SetAltFont(&BigFont_);
   Letters_.SetTarget(&Image());
-  SetMapperIndex(3);
+  SetMapperIndex(kFourGraysMapper);
 }
 
 void TDemoPartMatrix::Restart() {
@@ -157,7 +158,7 @@ void TDemoPartMatrix::CreateNameGlyphs(std::int32_t t) {
 }
 
 void TDemoPartMatrix::FadeGlyphs(std::int32_t t) {
-  SetMapperIndex(1);
+  SetMapperIndex(kShades96Mapper);
   const std::int32_t d = (t - 620) / 12;
   for (std::int32_t i = Letters_.Count() - 1; i >= 0; --i) {
     TMatrixLetter& g = Letters_.Items(i);

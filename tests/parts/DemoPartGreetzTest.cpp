@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "ascii/ShowMapperIndex.h"
 #include "parts/DemoPartB.h"
 #include "parts/GfxFixture.h"
 #include "parts/Members.h"
@@ -32,7 +33,7 @@ std::int32_t TextWidth(const std::string& text) {
 
 TEST_F(GreetzPart, SixtySixLinesInTheGivenLayout) {
   EXPECT_EQ(part->Duration(), 3000);
-  EXPECT_EQ(part->MapperIndex(), 0);
+  EXPECT_EQ(part->MapperIndex(), kShades64Mapper);
   ASSERT_EQ(part->LineCount(), 66);
   const std::pair<int, const char*> fixed[] = {
       {1, " <Vorthalune>"},        {4, ""},   {5, ""},
