@@ -15,8 +15,8 @@ TAuthorCard::TAuthorCard(const TCardSetup& setup) : Setup_(setup) {
   Fx_.SetWidth(EffectBitmap_.Width());
   Fx_.SetHeight(EffectBitmap_.Height());
   Fx_.SetSwirlKernels();
-  LoadFont(Font_, FontImage_, Font0Spec);
-  LoadFont(BigFont_, BigFontImage_, Font2ASpec);
+  LoadFont(Font_, FontImage_, kFont0);
+  LoadFont(BigFont_, BigFontImage_, kFont2A);
   SetMapperIndex(kShades64Mapper);
   Letters_.SetFont(&Font_);
   Letters_.SetAltFont(&BigFont_);

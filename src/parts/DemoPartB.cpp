@@ -137,8 +137,8 @@ TDemoPartAfterM::TDemoPartAfterM() {
   BottomImage_.LoadFromFileAs("gfx\\iniBottom.tga", ikAuto);
   TitleFontImage_.LoadFromFileAs("gfx\\Font0A.tga", ikAuto);
   SmallFontImage_.LoadFromFileAs("gfx\\Font1.tga", ikAuto);
-  SetUpFont(TitleFont_, TitleFontImage_, Font0ASpec);
-  SetUpFont(SmallFont_, SmallFontImage_, Font1Spec);
+  SetUpFont(TitleFont_, TitleFontImage_, kFont0A);
+  SetUpFont(SmallFont_, SmallFontImage_, kFont1);
   Fx_.SetWidth(SceneBitmap_.Width());
   Fx_.SetHeight(SceneBitmap_.Height());
   Fx_.SetRadialKernels();

@@ -42,8 +42,8 @@ TDemoPartCredits::TDemoPartCredits() {
   GlowBitmap_.SetSize(90, 60);
   // Nothing is ever drawn into the layer: it stays opaque black for good.
   GlowBitmap_.Fill(0xFF000000u);
-  LoadFont(Font_, FontImage_, Font0Spec);
-  LoadFont(BigFont_, BigFontImage_, Font2ASpec);
+  LoadFont(Font_, FontImage_, kFont0);
+  LoadFont(BigFont_, BigFontImage_, kFont2A);
   SetMapperIndex(kShades64Mapper);
   Letters_.SetFont(&Font_);
   Letters_.SetAltFont(&BigFont_);

@@ -92,7 +92,7 @@ TDemoPartGreetz::TDemoPartGreetz() {
   HalfBitmap_.SetSize(160, 100);
   TextBitmap_.SetPixelFormat(pf32bit);
   TextBitmap_.SetSize(320, 200);
-  LoadFont(Font_, FontImage_, FontOrbitSpec);
+  LoadFont(Font_, FontImage_, kFontOrbit);
   SetMapperIndex(kShades64Mapper);
   LineCount_ = 0;
   for (const std::string& line : TextLines()) AddLine(line);

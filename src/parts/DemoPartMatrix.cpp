@@ -61,8 +61,8 @@ TDemoPartMatrix::TDemoPartMatrix() {
     code.SetSpeed(RandomInt(100) / 100.0 + 1);
     code.SetTrailLength(RandomInt(20) + 5);
   }
-  LoadFont(Font_, FontImage_, Font0Spec);
-  LoadFont(BigFont_, BigFontImage_, Font0ASpec);
+  LoadFont(Font_, FontImage_, kFont0);
+  LoadFont(BigFont_, BigFontImage_, kFont0A);
   Letters_.SetFont(&Font_);
   Letters_.SetAltFont(&BigFont_);
   Letters_.SetTarget(&Image());

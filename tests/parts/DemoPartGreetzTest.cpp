@@ -26,7 +26,7 @@ class GreetzPart : public testing::PartFixture<TDemoPartGreetz> {
 std::int32_t TextWidth(const std::string& text) {
   std::int32_t w = 0;
   for (unsigned char c : text) {
-    if (c >= 32 && c < 32 + kFontGlyphCount) w += FontOrbitMetrics[c - 32].Width;
+    if (c >= 32 && c < 32 + kFontGlyphCount) w += kFontOrbitMetrics[c - 32].Width;
   }
   return w;
 }
