@@ -61,7 +61,7 @@ TShowCapture CaptureShowFrames(const TCaptureSettings& settings, const TFrameVis
   demo.Initialize();
 
   TShowCapture capture;
-  for (std::int32_t i = 0; i < 5; ++i) capture.Mappers[static_cast<std::size_t>(i)] = demo.Mappers(i);
+  for (std::int32_t i = 0; i < kShowMapperCount; ++i) capture.Mappers[static_cast<std::size_t>(i)] = demo.Mappers(i);
   std::vector<std::vector<std::int32_t>> targets;
   for (std::int32_t p = 0; p < demo.PartCount(); ++p) targets.push_back(Targets(demo.Part(p).Duration(), settings.PerPart));
 

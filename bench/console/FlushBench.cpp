@@ -64,8 +64,8 @@ class TBenchHost final : public TConsoleHost {
 };
 
 TConsoleCell RandomCell(std::mt19937& rng) {
-  static const std::uint8_t chars[] = {' ', 0xB0, 0xB1, 0xB2, 0xDB, 0xDC, 0xDF, '.', ':', '#'};
-  return {chars[rng() % 10], 0, static_cast<std::uint16_t>(rng() & 0xFF)};
+  static const std::uint8_t kChars[] = {' ', 0xB0, 0xB1, 0xB2, 0xDB, 0xDC, 0xDF, '.', ':', '#'};
+  return {kChars[rng() % 10], 0, static_cast<std::uint16_t>(rng() & 0xFF)};
 }
 
 void BM_Flush(benchmark::State& state, TColorMode mode, TRedraw redraw) {

@@ -48,12 +48,8 @@ BENCHMARK(BM_PartSpan)->DenseRange(0, 11)->Unit(benchmark::kMillisecond);
 
 void BM_FiveTableBuilds(benchmark::State& state) {
   for (auto _ : state) {
-    TASCIIMapper m[5];
-    benchmark::DoNotOptimize(m[0].BuildShadeTable(1, nullptr));
-    benchmark::DoNotOptimize(m[1].BuildShadeTable(0, nullptr));
-    benchmark::DoNotOptimize(m[2].BuildColorTable(nullptr));
-    benchmark::DoNotOptimize(m[3].BuildGrayTable(glAllGrays, nullptr));
-    benchmark::DoNotOptimize(m[4].BuildGrayTable(glLightGrayOnly, nullptr));
+    TASCIIMapper m[kShowMapperCount];
+    benchmark::DoNotOptimize(BuildShowMappers(m, nullptr));
   }
 }
 BENCHMARK(BM_FiveTableBuilds)->Unit(benchmark::kMillisecond);

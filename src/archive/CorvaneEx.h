@@ -1,5 +1,5 @@
 // Run-time binding of the codec library. The library is named by a
-// variable that keeps the historical name "CorvaneEx.dll"; it maps to
+// variable that holds the Windows name "CorvaneEx.dll"; it maps to
 // libCorvaneEx.so, looked up beside the running executable first, then
 // through the executable's RUNPATH and the system's library search, and
 // last in the build tree's show folder.

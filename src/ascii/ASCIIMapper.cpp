@@ -7,6 +7,7 @@
 
 #include "ascii/ColorGrid.h"
 #include "ascii/Mixing.h"
+#include "ascii/ShowMapperIndex.h"
 #include "base/Exception.h"
 #include "console/WinConsole.h"
 
@@ -163,9 +164,14 @@ std::int32_t TASCIIMapper::BuildGrayTable(TGrayLevels grays, TWinConsole* consol
 
 std::array<std::int32_t, kShowMapperCount> BuildShowMappers(std::span<TASCIIMapper, kShowMapperCount> mappers,
                                                            TWinConsole* console) {
-  return {mappers[0].BuildShadeTable(1, console), mappers[1].BuildShadeTable(0, console),
-          mappers[2].BuildColorTable(console), mappers[3].BuildGrayTable(glAllGrays, console),
-          mappers[4].BuildGrayTable(glLightGrayOnly, console)};
+  static_assert(kLightGrayMapper + 1 == kShowMapperCount);
+  std::array<std::int32_t, kShowMapperCount> counts{};
+  counts[kShades64Mapper] = mappers[kShades64Mapper].BuildShadeTable(1, console);
+  counts[kShades96Mapper] = mappers[kShades96Mapper].BuildShadeTable(0, console);
+  counts[kColorCharsMapper] = mappers[kColorCharsMapper].BuildColorTable(console);
+  counts[kFourGraysMapper] = mappers[kFourGraysMapper].BuildGrayTable(glAllGrays, console);
+  counts[kLightGrayMapper] = mappers[kLightGrayMapper].BuildGrayTable(glLightGrayOnly, console);
+  return counts;
 }
 
 void TASCIIMapper::UpdateCells() {

@@ -5,15 +5,15 @@
 namespace vt {
 
 namespace {
-std::uint32_t g_seed = 0;
+std::uint32_t gSeed = 0;
 
 std::uint32_t Advance() {
-  g_seed = g_seed * 134775813u + 1u;
-  return g_seed;
+  gSeed = gSeed * 134775813u + 1u;
+  return gSeed;
 }
 }  // namespace
 
-std::uint32_t& RandSeed() { return g_seed; }
+std::uint32_t& RandSeed() { return gSeed; }
 
 std::int32_t RandomInt(std::int32_t n) {
   const std::uint32_t s = Advance();
@@ -27,7 +27,7 @@ double RandomReal() { return static_cast<double>(Advance()) / 4294967296.0; }
 
 void Randomize() {
   const auto ns = std::chrono::steady_clock::now().time_since_epoch().count();
-  g_seed = static_cast<std::uint32_t>(ns);
+  gSeed = static_cast<std::uint32_t>(ns);
 }
 
 }  // namespace vt

@@ -87,25 +87,25 @@ void CopyRow(const std::uint8_t* s, std::uint8_t* d, std::int32_t cols) {
   if constexpr (From == To) {
     std::memmove(d, s, static_cast<std::size_t>(cols) * (From == pf32bit ? 4 : 3));
   } else {
-    constexpr int sp = From == pf32bit ? 4 : 3, dp = To == pf32bit ? 4 : 3;
-    for (std::int32_t i = 0; i < cols; ++i, s += sp, d += dp) {
+    constexpr int kSrcStep = From == pf32bit ? 4 : 3, kDstStep = To == pf32bit ? 4 : 3;
+    for (std::int32_t i = 0; i < cols; ++i, s += kSrcStep, d += kDstStep) {
       d[0] = s[0];
       d[1] = s[1];
       d[2] = s[2];
-      if constexpr (dp == 4) d[3] = 0;
+      if constexpr (kDstStep == 4) d[3] = 0;
     }
   }
 }
 
 template <TPixelFormat From, TPixelFormat To>
 void CopyRect(const TBitmapEx& src, TBitmapEx& dest, TPoint at, const TRect& r) {
-  constexpr int sp = From == pf32bit ? 4 : 3, dp = To == pf32bit ? 4 : 3;
+  constexpr int kSrcStep = From == pf32bit ? 4 : 3, kDstStep = To == pf32bit ? 4 : 3;
   // A copy within one bitmap downwards runs from the bottom row up, so no
   // row is overwritten before it is read (as a block transfer behaves).
   const bool upwards = &src == &dest && at.Y > r.Top;
   for (std::int32_t n = 0; n < r.Height(); ++n) {
     const std::int32_t j = upwards ? r.Height() - 1 - n : n;
-    CopyRow<From, To>(src.ScanLine(r.Top + j) + r.Left * sp, dest.ScanLine(at.Y + j) + at.X * dp,
+    CopyRow<From, To>(src.ScanLine(r.Top + j) + r.Left * kSrcStep, dest.ScanLine(at.Y + j) + at.X * kDstStep,
                       r.Width());
   }
 }

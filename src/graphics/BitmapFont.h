@@ -74,11 +74,11 @@ class TBitmapFont {
 inline constexpr std::int32_t kFontGlyphCount = 94;
 using TFontMetrics = std::array<TGlyphMetric, kFontGlyphCount>;
 
-extern const TFontMetrics Font0Metrics;      // "gfx\font0.tga", cell 22 x 24
-extern const TFontMetrics Font0AMetrics;     // "gfx\font0A.tga", cell 28 x 31
-extern const TFontMetrics Font1Metrics;      // "gfx\Font1.tga", cell 20 x 26
-extern const TFontMetrics Font2AMetrics;     // "gfx\font2A.tga", cell 31 x 36
-extern const TFontMetrics FontOrbitMetrics;  // "gfx\FontOrbit.tga", cell 36 x 41
+extern const TFontMetrics kFont0Metrics;      // "gfx\font0.tga", cell 22 x 24
+extern const TFontMetrics kFont0AMetrics;     // "gfx\font0A.tga", cell 28 x 31
+extern const TFontMetrics kFont1Metrics;      // "gfx\Font1.tga", cell 20 x 26
+extern const TFontMetrics kFont2AMetrics;     // "gfx\font2A.tga", cell 31 x 36
+extern const TFontMetrics kFontOrbitMetrics;  // "gfx\FontOrbit.tga", cell 36 x 41
 
 // Picture, cell size and table of one of the five fonts, for set-up code.
 struct TFontSpec {
@@ -87,10 +87,10 @@ struct TFontSpec {
   std::int32_t CellHeight;
   const TFontMetrics* Metrics;
 };
-extern const TFontSpec Font0Spec;
-extern const TFontSpec Font0ASpec;
-extern const TFontSpec Font1Spec;
-extern const TFontSpec Font2ASpec;
-extern const TFontSpec FontOrbitSpec;
+extern const TFontSpec kFont0;
+extern const TFontSpec kFont0A;
+extern const TFontSpec kFont1;
+extern const TFontSpec kFont2A;
+extern const TFontSpec kFontOrbit;
 
 }  // namespace vt

@@ -57,16 +57,16 @@ constexpr std::int32_t kFontOrbitWidths[kFontGlyphCount] = {
 
 }  // namespace
 
-const TFontMetrics Font0Metrics = MakeMetrics(kFont0Widths, 22);
-const TFontMetrics Font0AMetrics = MakeMetrics(kFont0AWidths, 29);
-const TFontMetrics Font1Metrics = MakeMetrics(kFont1Widths, 24);
-const TFontMetrics Font2AMetrics = MakeMetrics(kFont2AWidths, 34);
-const TFontMetrics FontOrbitMetrics = MakeMetrics(kFontOrbitWidths, 39);
+const TFontMetrics kFont0Metrics = MakeMetrics(kFont0Widths, 22);
+const TFontMetrics kFont0AMetrics = MakeMetrics(kFont0AWidths, 29);
+const TFontMetrics kFont1Metrics = MakeMetrics(kFont1Widths, 24);
+const TFontMetrics kFont2AMetrics = MakeMetrics(kFont2AWidths, 34);
+const TFontMetrics kFontOrbitMetrics = MakeMetrics(kFontOrbitWidths, 39);
 
-const TFontSpec Font0Spec = {"gfx\\font0.tga", 22, 24, &Font0Metrics};
-const TFontSpec Font0ASpec = {"gfx\\font0A.tga", 28, 31, &Font0AMetrics};
-const TFontSpec Font1Spec = {"gfx\\Font1.tga", 20, 26, &Font1Metrics};
-const TFontSpec Font2ASpec = {"gfx\\font2A.tga", 31, 36, &Font2AMetrics};
-const TFontSpec FontOrbitSpec = {"gfx\\FontOrbit.tga", 36, 41, &FontOrbitMetrics};
+const TFontSpec kFont0 = {"gfx\\font0.tga", 22, 24, &kFont0Metrics};
+const TFontSpec kFont0A = {"gfx\\font0A.tga", 28, 31, &kFont0AMetrics};
+const TFontSpec kFont1 = {"gfx\\Font1.tga", 20, 26, &kFont1Metrics};
+const TFontSpec kFont2A = {"gfx\\font2A.tga", 31, 36, &kFont2AMetrics};
+const TFontSpec kFontOrbit = {"gfx\\FontOrbit.tga", 36, 41, &kFontOrbitMetrics};
 
 }  // namespace vt

@@ -1,6 +1,7 @@
 // Construction, restart and step shared by the three author cards.
 #include "parts/AuthorCard.h"
 
+#include "ascii/ShowMapperIndex.h"
 #include "parts/PartFonts.h"
 
 namespace vt {
@@ -14,9 +15,9 @@ TAuthorCard::TAuthorCard(const TCardSetup& setup) : Setup_(setup) {
   Fx_.SetWidth(EffectBitmap_.Width());
   Fx_.SetHeight(EffectBitmap_.Height());
   Fx_.SetSwirlKernels();
-  LoadFont(Font_, FontImage_, Font0Spec);
-  LoadFont(BigFont_, BigFontImage_, Font2ASpec);
-  SetMapperIndex(0);
+  LoadFont(Font_, FontImage_, kFont0);
+  LoadFont(BigFont_, BigFontImage_, kFont2A);
+  SetMapperIndex(kShades64Mapper);
   Letters_.SetFont(&Font_);
   Letters_.SetAltFont(&BigFont_);
   Letters_.SetTarget(LayerBitmap(setup.LettersTarget));
@@ -28,9 +29,9 @@ TAuthorCard::TAuthorCard(const TCardSetup& setup) : Setup_(setup) {
 
 TBitmapEx* TAuthorCard::LayerBitmap(TCardLayer layer) {
   switch (layer) {
-    case clEffectBitmap: return &EffectBitmap_;
-    case clGlowBitmap: return &GlowBitmap_;
-    case clImage: break;
+    case TCardLayer::EffectBitmap: return &EffectBitmap_;
+    case TCardLayer::GlowBitmap: return &GlowBitmap_;
+    case TCardLayer::Image: break;
   }
   return &Image();
 }

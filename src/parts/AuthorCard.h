@@ -18,7 +18,7 @@
 namespace vt {
 
 // The bitmap a card's letter collection draws into.
-enum TCardLayer : std::uint8_t { clImage, clEffectBitmap, clGlowBitmap };
+enum class TCardLayer : std::uint8_t { Image, EffectBitmap, GlowBitmap };
 
 struct TCardSetup {
   std::string_view PictureFile;

@@ -1,6 +1,7 @@
 // The first cloud scene's set-up, its moving light and its composition.
 #include "parts/DemoPart1.h"
 
+#include "ascii/ShowMapperIndex.h"
 #include "parts/CloudScene.h"
 
 namespace vt {
@@ -26,7 +27,7 @@ TDemoPart1::TDemoPart1() {
 
 void TDemoPart1::Restart() {
   TDemoPart::Restart();
-  SetMapperIndex(0);
+  SetMapperIndex(kShades64Mapper);
 }
 
 void TDemoPart1::Process() {

@@ -37,9 +37,9 @@ std::int32_t TDemoPart2::TextureWeight(std::int32_t n) {
 }
 
 std::int32_t TDemoPart2::CloudWeight(std::int32_t n) {
-  constexpr std::int32_t half = kDuration / 2;
-  if (n <= half) return 255;
-  return std::max(255 - (n - half) * 255 / half, 0);
+  constexpr std::int32_t kHalf = kDuration / 2;
+  if (n <= kHalf) return 255;
+  return std::max(255 - (n - kHalf) * 255 / kHalf, 0);
 }
 
 void TDemoPart2::Restart() { TDemoPart::Restart(); }

@@ -1,11 +1,13 @@
 // The fire scene's three operations.
 #include "parts/DemoPart3.h"
 
+#include "ascii/ShowMapperIndex.h"
+
 namespace vt {
 
 void TDemoPart3::Restart() {
   TDemoPart::Restart();
-  SetMapperIndex(0);
+  SetMapperIndex(kShades64Mapper);
 }
 
 void TDemoPart3::Process() {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 
+#include "ascii/ShowMapperIndex.h"
 #include "base/Colors.h"
 #include "base/Random.h"
 #include "parts/LetterCue.h"
@@ -72,21 +73,21 @@ constexpr std::array<TLetterCue, kCueCount> BuildCues() {
     double Y;
     std::uint32_t Color1, Color2;
   };
-  constexpr TPresents presents[] = {{270, 7, 0x3FDEAD00, 0x1FDD0000},
-                                    {310, 17, 0xFF00DEAD, 0xFF0000DD},
-                                    {313, 15, 0x1F00DEAD, 0x3F0000DD},
-                                    {316, 19, 0x3F00DEAD, 0x1F0000DD}};
-  for (const TPresents& p : presents) {
+  constexpr TPresents kPresents[] = {{270, 7, 0x3FDEAD00, 0x1FDD0000},
+                                     {310, 17, 0xFF00DEAD, 0xFF0000DD},
+                                     {313, 15, 0x1F00DEAD, 0x3F0000DD},
+                                     {316, 19, 0x3F00DEAD, 0x1F0000DD}};
+  for (const TPresents& p : kPresents) {
     cues[n++] = {.Step = p.Step, .Text = "PRESENTS", .FontIndex = 1, .X = 90, .Y = p.Y,
                  .SpeedX = -9.0, .SlowSpeedX = -1.0, .SlowLeft = -65, .SlowRight = 20,
                  .Color1 = p.Color1, .Color2 = p.Color2};
   }
   // The title along a curve: a solid letter per slot, its echo ten steps later.
-  constexpr const char* letters[kTitleSlots] = {"V", "O", "R", "T", "H", "A", "L", "U", "N", "E"};
-  constexpr std::int32_t rows[kTitleSlots] = {-6, 0, 6, 10, 14, 20, 14, 8, 2, -4};
+  constexpr const char* kLetters[kTitleSlots] = {"V", "O", "R", "T", "H", "A", "L", "U", "N", "E"};
+  constexpr std::int32_t kRows[kTitleSlots] = {-6, 0, 6, 10, 14, 20, 14, 8, 2, -4};
   for (std::int32_t j = 0; j < kTitleSlots; ++j) {
-    const TLetterCue solid = {.Step = 430 + 20 * j, .Text = letters[j], .FontIndex = 0, .X = 90,
-                              .Y = static_cast<double>(rows[j]), .SpeedX = -3.0,
+    const TLetterCue solid = {.Step = 430 + 20 * j, .Text = kLetters[j], .FontIndex = 0, .X = 90,
+                              .Y = static_cast<double>(kRows[j]), .SpeedX = -3.0,
                               .SlowSpeedX = -0.3, .SlowLeft = -15 + 5 * j,
                               .SlowRight = 10 + 5 * j, .Color1 = 0xFF00DEAD,
                               .Color2 = 0xFF0000DD};
@@ -112,10 +113,10 @@ constexpr std::array<TLetterCue, kCueCount> BuildCues() {
     std::int32_t Step;
     std::uint32_t Color1, Color2;
   };
-  constexpr TEvent events[] = {{770, 0xFF00DD00, 0xFF00DDDD},
-                               {780, 0x2F00DD00, 0x2F00DDDD},
-                               {795, 0x1F00DD00, 0x1F00DDDD}};
-  for (const TEvent& e : events) {
+  constexpr TEvent kEvents[] = {{770, 0xFF00DD00, 0xFF00DDDD},
+                                {780, 0x2F00DD00, 0x2F00DDDD},
+                                {795, 0x1F00DD00, 0x1F00DDDD}};
+  for (const TEvent& e : kEvents) {
     cues[n++] = {.Step = e.Step, .Text = kEventName, .FontIndex = 0, .X = -150, .Y = 30,
                  .SpeedX = 5.0, .SlowSpeedX = 0.1, .SlowLeft = -15, .SlowRight = 80,
                  .SpeedY = -6.0, .SlowSpeedY = -0.2, .SlowTop = -10, .SlowBottom = 50,
@@ -136,12 +137,12 @@ TDemoPartAfterM::TDemoPartAfterM() {
   BottomImage_.LoadFromFileAs("gfx\\iniBottom.tga", ikAuto);
   TitleFontImage_.LoadFromFileAs("gfx\\Font0A.tga", ikAuto);
   SmallFontImage_.LoadFromFileAs("gfx\\Font1.tga", ikAuto);
-  SetUpFont(TitleFont_, TitleFontImage_, Font0ASpec);
-  SetUpFont(SmallFont_, SmallFontImage_, Font1Spec);
+  SetUpFont(TitleFont_, TitleFontImage_, kFont0A);
+  SetUpFont(SmallFont_, SmallFontImage_, kFont1);
   Fx_.SetWidth(SceneBitmap_.Width());
   Fx_.SetHeight(SceneBitmap_.Height());
   Fx_.SetRadialKernels();
-  SetMapperIndex(0);
+  SetMapperIndex(kShades64Mapper);
   Stars_.SetTarget(&SceneBitmap_);
   Letters_.SetFont(&TitleFont_);
   Letters_.SetAltFont(&SmallFont_);

@@ -35,8 +35,8 @@ constexpr std::array<TLetterCue, 7> kCues = {
 TDemoPartBexil::TDemoPartBexil()
     : TAuthorCard({.PictureFile = "gfx\\Kelvaspin.tga",
                    .Cues = kCues,
-                   .LettersTarget = clImage,
-                   .Letters2Target = clImage}) {}
+                   .LettersTarget = TCardLayer::Image,
+                   .Letters2Target = TCardLayer::Image}) {}
 
 void TDemoPartBexil::Render() {
   TDemoPart::Render();

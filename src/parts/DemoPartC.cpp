@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ascii/ShowMapperIndex.h"
 #include "base/Colors.h"
 #include "base/Numeric.h"
 #include "base/Random.h"
@@ -56,7 +57,7 @@ std::uint32_t Shade(double height) {
 
 TDemoPartC::TDemoPartC() : WaterBitmap_(160, 110, pf32bit) {
   for (auto& field : Water_) field.assign(static_cast<std::size_t>(kW * kH), 0.0);
-  SetMapperIndex(0);
+  SetMapperIndex(kShades64Mapper);
 }
 
 void TDemoPartC::Restart() {

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "ascii/ShowMapperIndex.h"
 #include "parts/PartFonts.h"
 
 namespace vt {
@@ -41,9 +42,9 @@ TDemoPartCredits::TDemoPartCredits() {
   GlowBitmap_.SetSize(90, 60);
   // Nothing is ever drawn into the layer: it stays opaque black for good.
   GlowBitmap_.Fill(0xFF000000u);
-  LoadFont(Font_, FontImage_, Font0Spec);
-  LoadFont(BigFont_, BigFontImage_, Font2ASpec);
-  SetMapperIndex(0);
+  LoadFont(Font_, FontImage_, kFont0);
+  LoadFont(BigFont_, BigFontImage_, kFont2A);
+  SetMapperIndex(kShades64Mapper);
   Letters_.SetFont(&Font_);
   Letters_.SetAltFont(&BigFont_);
   Letters_.SetTarget(&Image());

@@ -1,6 +1,7 @@
 // The impact scene: the sheet from the archive and the two-cell mix.
 #include "parts/DemoPartE.h"
 
+#include "ascii/ShowMapperIndex.h"
 #include "sequencing/DemoFx.h"
 
 namespace vt {
@@ -15,7 +16,7 @@ TDemoPartE::TDemoPartE() {
   // composite starts black so that a missing sheet shows black.
   Composite_.SetSize(80, 80);
   Composite_.Fill(0);
-  SetMapperIndex(0);
+  SetMapperIndex(kShades64Mapper);
 }
 
 void TDemoPartE::Restart() { TDemoPart::Restart(); }

@@ -3,6 +3,7 @@
 // frame.
 #include "parts/DemoPartGreetz.h"
 
+#include "ascii/ShowMapperIndex.h"
 #include "parts/DemoPartB.h"
 #include "parts/Members.h"
 #include "parts/PartFonts.h"
@@ -91,8 +92,8 @@ TDemoPartGreetz::TDemoPartGreetz() {
   HalfBitmap_.SetSize(160, 100);
   TextBitmap_.SetPixelFormat(pf32bit);
   TextBitmap_.SetSize(320, 200);
-  LoadFont(Font_, FontImage_, FontOrbitSpec);
-  SetMapperIndex(0);
+  LoadFont(Font_, FontImage_, kFontOrbit);
+  SetMapperIndex(kShades64Mapper);
   LineCount_ = 0;
   for (const std::string& line : TextLines()) AddLine(line);
   ResetPositions();

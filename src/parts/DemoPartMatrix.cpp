@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "ascii/ShowMapperIndex.h"
 #include "base/Colors.h"
 #include "base/Numeric.h"
 #include "base/Random.h"
@@ -60,12 +61,12 @@ TDemoPartMatrix::TDemoPartMatrix() {
     code.SetSpeed(RandomInt(100) / 100.0 + 1);
     code.SetTrailLength(RandomInt(20) + 5);
   }
-  LoadFont(Font_, FontImage_, Font0Spec);
-  LoadFont(BigFont_, BigFontImage_, Font0ASpec);
+  LoadFont(Font_, FontImage_, kFont0);
+  LoadFont(BigFont_, BigFontImage_, kFont0A);
   Letters_.SetFont(&Font_);
   Letters_.SetAltFont(&BigFont_);
   Letters_.SetTarget(&Image());
-  SetMapperIndex(3);
+  SetMapperIndex(kFourGraysMapper);
 }
 
 void TDemoPartMatrix::Restart() {
@@ -157,7 +158,7 @@ void TDemoPartMatrix::CreateNameGlyphs(std::int32_t t) {
 }
 
 void TDemoPartMatrix::FadeGlyphs(std::int32_t t) {
-  SetMapperIndex(1);
+  SetMapperIndex(kShades96Mapper);
   const std::int32_t d = (t - 620) / 12;
   for (std::int32_t i = Letters_.Count() - 1; i >= 0; --i) {
     TMatrixLetter& g = Letters_.Items(i);

@@ -30,8 +30,8 @@ constexpr std::array<TLetterCue, 7> kCues = {
 TDemoPartNardun::TDemoPartNardun()
     : TAuthorCard({.PictureFile = "gfx\\Nardun.tga",
                    .Cues = kCues,
-                   .LettersTarget = clEffectBitmap,
-                   .Letters2Target = clGlowBitmap}) {}
+                   .LettersTarget = TCardLayer::EffectBitmap,
+                   .Letters2Target = TCardLayer::GlowBitmap}) {}
 
 void TDemoPartNardun::Render() {
   TDemoPart::Render();

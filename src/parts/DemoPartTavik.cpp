@@ -32,8 +32,8 @@ constexpr std::array<TLetterCue, 7> kCues = {
 TDemoPartTavik::TDemoPartTavik()
     : TAuthorCard({.PictureFile = "gfx\\Tavik2.tga",
                    .Cues = kCues,
-                   .LettersTarget = clEffectBitmap,
-                   .Letters2Target = clImage}) {}
+                   .LettersTarget = TCardLayer::EffectBitmap,
+                   .Letters2Target = TCardLayer::Image}) {}
 
 void TDemoPartTavik::Render() {
   TDemoPart::Render();

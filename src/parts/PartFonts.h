@@ -1,5 +1,5 @@
 // Font set-up shared by the scenes: cell size, picture, first code 32, the
-// font's metric table and spacing 0, in the order the scenes always use;
+// font's metric table and spacing 0, in the order every scene uses;
 // and the loading of a font's picture with it.
 #pragma once
 
@@ -17,7 +17,7 @@ inline void SetUpFont(TBitmapFont& font, TBitmapEx& image, const TFontSpec& font
   font.SetSpacing(0);
 }
 
-// Loads the font's picture (the spec's file under gfx\; a missing or damaged
+// Loads the font's picture (the font's file under gfx\; a missing or damaged
 // file raises the loader's error) and sets the font up on it.
 inline void LoadFont(TBitmapFont& font, TBitmapEx& image, const TFontSpec& fontSpec) {
   image.LoadFromFileAs(fontSpec.FileName, ikAuto);

@@ -26,11 +26,11 @@ void TVirtualClock::AdvanceSeconds(double seconds) {
 }
 
 namespace {
-TSteadyClock g_steady;
-TClock* g_clock = &g_steady;
+TSteadyClock gSteady;
+TClock* gClock = &gSteady;
 }  // namespace
 
-TClock& SystemClock() { return *g_clock; }
-void SetSystemClock(TClock* clock) { g_clock = clock ? clock : &g_steady; }
+TClock& SystemClock() { return *gClock; }
+void SetSystemClock(TClock* clock) { gClock = clock ? clock : &gSteady; }
 
 }  // namespace vt

@@ -15,7 +15,7 @@ std::unique_ptr<TXarq>& ArchiveSlot() {
   return archive;
 }
 
-bool g_initialized = false;
+bool gInitialized = false;
 
 }  // namespace
 
@@ -26,8 +26,8 @@ TXarq& Archive() {
 }
 
 void InitDemoFx() {
-  if (g_initialized) return;
-  g_initialized = true;
+  if (gInitialized) return;
+  gInitialized = true;
   // The result is left to the program: it checks Active().
   OpenShowArchive(Archive(), ShowArchivePassword());
 }

@@ -3,6 +3,7 @@
 
 #include <exception>
 
+#include "ascii/ShowMapperIndex.h"
 #include "console/WinConsole.h"
 
 namespace vt {
@@ -88,9 +89,9 @@ void TDemoMain::DoProcess() {
 }
 
 std::int32_t TDemoMain::ActiveMapper() const {
-  if (Current_ >= PartCount()) return 0;
+  if (Current_ >= PartCount()) return kShades64Mapper;
   const std::int32_t m = Parts_[static_cast<std::size_t>(Current_)]->MapperIndex();
-  return m >= 0 && m < kMapperCount ? m : 0;
+  return m >= 0 && m < kMapperCount ? m : kShades64Mapper;
 }
 
 void TDemoMain::DoRender() {

@@ -188,7 +188,7 @@ TEST_F(CodecLibraryTest, PixelLineHelpers) {
   EXPECT_EQ(lib->corvaneLineFindAlphaG(bgra, -5, 0), -1);
 }
 
-TEST(CodecLibraryNameTest, MapsTheHistoricalName) {
+TEST(CodecLibraryNameTest, MapsTheWindowsName) {
   EXPECT_EQ(CodecLibraryName(), "CorvaneEx.dll");
   EXPECT_EQ(CodecLibraryFileName("CorvaneEx.dll"), "libCorvaneEx.so");
   EXPECT_EQ(CodecLibraryFileName("corvaneex.DLL"), "libcorvaneex.so");

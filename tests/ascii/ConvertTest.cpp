@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "ShowMappers.h"
+#include "ascii/ShowMapperIndex.h"
 #include "console/MemoryHost.h"
 #include "console/WinConsole.h"
 #include "graphics/BitmapEx.h"
@@ -34,11 +35,11 @@ TEST(Convert, NamedColours) {
     std::uint16_t Attr;
   };
   const TCase cases[] = {
-      {0, 0xFF000000u, 32, 0},   // black: space on black
-      {0, 0x00000000u, 32, 0},   // alpha 0 is still black
-      {0, 0xFFFF0000u, 219, 12}, // pure red: full block in bright red
-      {4, 0xFFFF0000u, 36, 7},   // light grey only: '$', class 18's first character
-      {0, 0x00FFFFFFu, 219, 15}, // white
+      {kShades64Mapper, 0xFF000000u, 32, 0},    // black: space on black
+      {kShades64Mapper, 0x00000000u, 32, 0},    // alpha 0 is still black
+      {kShades64Mapper, 0xFFFF0000u, 219, 12},  // pure red: full block in bright red
+      {kLightGrayMapper, 0xFFFF0000u, 36, 7},   // light grey only: '$', class 18's first character
+      {kShades64Mapper, 0x00FFFFFFu, 219, 15},  // white
   };
   auto console = MemoryConsole(80, 50);
   TBitmapEx frame(80, 50);
@@ -52,7 +53,7 @@ TEST(Convert, NamedColours) {
 }
 
 TEST(Convert, AlphaPlaysNoPartAndEveryPixelHasItsCell) {
-  const TASCIIMapper& m = ShowMappers().Mappers[2];
+  const TASCIIMapper& m = ShowMappers().Mappers[kColorCharsMapper];
   TBitmapEx a(80, 50), b(80, 50);
   for (int y = 0; y < 50; ++y) {
     for (int x = 0; x < 80; ++x) {
@@ -78,7 +79,7 @@ TEST(Convert, AlphaPlaysNoPartAndEveryPixelHasItsCell) {
 }
 
 TEST(Convert, ConsoleSizesOtherThanTheFrame) {
-  const TASCIIMapper& m = ShowMappers().Mappers[1];
+  const TASCIIMapper& m = ShowMappers().Mappers[kShades96Mapper];
   TBitmapEx frame(80, 50);
   frame.Fill(0xFF000000u);
   auto big = MemoryConsole(100, 60);
@@ -108,7 +109,7 @@ TEST(Convert, DoesNotFlushAndLeavesTheHighByte) {
   const std::size_t writes = host->WriteCount();
   TBitmapEx frame(80, 50);
   frame.Fill(0xFFFF0000u);
-  ShowMappers().Mappers[0].Convert(frame, *console);
+  ShowMappers().Mappers[kShades64Mapper].Convert(frame, *console);
   EXPECT_EQ(host->WriteCount(), writes);
   EXPECT_EQ(console->Cells()[0], (TConsoleCell{219, 9, 12}));
 }

@@ -1,7 +1,7 @@
 // The straightforward table builders, written out plainly: every candidate
 // compared with every kept colour, every table entry searched over the
-// whole list. Slow, and kept only as the yardstick the fast builders must
-// match entry for entry.
+// whole list. Slow: the yardstick the fast builders must match entry for
+// entry.
 #pragma once
 
 #include <cstdint>

@@ -9,6 +9,7 @@
 #include "ReferenceTables.h"
 #include "ShowMappers.h"
 #include "ascii/ColorGrid.h"
+#include "ascii/ShowMapperIndex.h"
 #include "base/Exception.h"
 #include "console/MemoryHost.h"
 #include "console/WinConsole.h"
@@ -42,7 +43,7 @@ TEST(TableBuilders, NamedEntries) {
     EXPECT_EQ(m.Entry(4095), Cell(219, 15)) << shade; // white
   }
   // Light grey only: the first candidate (class 0's first character) wins black.
-  EXPECT_EQ(ShowMappers().Mappers[4].Entry(0), Cell(0, 7));
+  EXPECT_EQ(ShowMappers().Mappers[kLightGrayMapper].Entry(0), Cell(0, 7));
 }
 
 TEST(TableBuilders, RebuildReplacesTheWholeTable) {
@@ -50,7 +51,7 @@ TEST(TableBuilders, RebuildReplacesTheWholeTable) {
   EXPECT_EQ(m.Entry(4095), 0);
   m.BuildGrayTable(glLightGrayOnly, nullptr);
   m.BuildShadeTable(1, nullptr);
-  EXPECT_EQ(m.Table(), ShowMappers().Mappers[0].Table());
+  EXPECT_EQ(m.Table(), ShowMappers().Mappers[kShades64Mapper].Table());
 }
 
 TEST(ColorArithmetic, IndexAndColor) {

@@ -22,12 +22,12 @@ struct TFontCase {
 };
 
 const TFontCase kFontCases[] = {
-    {"gfx\\font0.tga", &Font0Spec},
-    {"gfx\\font0A.tga", &Font0ASpec},
-    {"gfx\\Font0A.tga", &Font0ASpec},  // the title scene's spelling
-    {"gfx\\Font1.tga", &Font1Spec},
-    {"gfx\\font2A.tga", &Font2ASpec},
-    {"gfx\\FontOrbit.tga", &FontOrbitSpec},
+    {"gfx\\font0.tga", &kFont0},
+    {"gfx\\font0A.tga", &kFont0A},
+    {"gfx\\Font0A.tga", &kFont0A},  // the title scene's spelling
+    {"gfx\\Font1.tga", &kFont1},
+    {"gfx\\font2A.tga", &kFont2A},
+    {"gfx\\FontOrbit.tga", &kFontOrbit},
 };
 
 class FontPictureTest : public ::testing::TestWithParam<TFontCase> {};

@@ -75,13 +75,13 @@ TEST(Cp437, Utf8FormsDecodeToTheTableAndHoldNoControls) {
 
 TEST(Cp437, PaletteInAnsiOrder) {
   // ANSI 1 is red, 4 is blue, 9 bright red: Windows numbering swaps the two.
-  constexpr auto ansi = AnsiPalette();
-  EXPECT_EQ(ansi[1], (TRgb{128, 0, 0}));
-  EXPECT_EQ(ansi[4], (TRgb{0, 0, 128}));
-  EXPECT_EQ(ansi[7], (TRgb{192, 192, 192}));
-  EXPECT_EQ(ansi[8], (TRgb{128, 128, 128}));
-  EXPECT_EQ(ansi[9], (TRgb{255, 0, 0}));
-  EXPECT_EQ(ansi[14], (TRgb{0, 255, 255}));
+  constexpr auto kAnsi = AnsiPalette();
+  EXPECT_EQ(kAnsi[1], (TRgb{128, 0, 0}));
+  EXPECT_EQ(kAnsi[4], (TRgb{0, 0, 128}));
+  EXPECT_EQ(kAnsi[7], (TRgb{192, 192, 192}));
+  EXPECT_EQ(kAnsi[8], (TRgb{128, 128, 128}));
+  EXPECT_EQ(kAnsi[9], (TRgb{255, 0, 0}));
+  EXPECT_EQ(kAnsi[14], (TRgb{0, 255, 255}));
   EXPECT_EQ(AnsiIndex(6), 3);  // olive -> yellow slot
 }
 

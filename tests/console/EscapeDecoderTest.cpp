@@ -9,7 +9,7 @@
 namespace vt {
 namespace {
 
-constexpr std::int64_t ms = 1'000'000;
+constexpr std::int64_t kMillisecond = 1'000'000;  // in nanoseconds
 
 TEST(EscapeDecoder, LoneEscapeOnlyAfterTheTimeout) {
   struct TRead {
@@ -38,11 +38,11 @@ TEST(EscapeDecoder, LoneEscapeOnlyAfterTheTimeout) {
     TEscapeDecoder d;
     int presses = 0;
     for (const TRead& r : t.Reads) {
-      d.Feed({reinterpret_cast<const std::uint8_t*>(r.Bytes.data()), r.Bytes.size()}, r.At * ms);
-      presses += d.TakeEscape(r.At * ms);
+      d.Feed({reinterpret_cast<const std::uint8_t*>(r.Bytes.data()), r.Bytes.size()}, r.At * kMillisecond);
+      presses += d.TakeEscape(r.At * kMillisecond);
     }
-    presses += d.TakeEscape(t.QueryAt * ms);
-    presses += d.TakeEscape(t.QueryAt * ms);  // reported once only
+    presses += d.TakeEscape(t.QueryAt * kMillisecond);
+    presses += d.TakeEscape(t.QueryAt * kMillisecond);  // reported once only
     EXPECT_EQ(presses, t.Presses) << t.Name;
   }
 }

@@ -27,7 +27,7 @@ struct TFontFixture : ::testing::Test {
     Font.SetCellHeight(24);
     Font.SetImage(&Sheet);
     Font.SetFirstChar(32);
-    Font.SetMetrics(Font0Metrics, 94);
+    Font.SetMetrics(kFont0Metrics, 94);
     Font.SetSpacing(0);
     Dest.Fill(kBlack);
   }
@@ -76,7 +76,7 @@ TEST_F(TFontFixture, NegativeCountAndMissingPictureDrawNothing) {
   Font.TextOut("AB", Dest, 0, 0, 0xFFFFFFFFu);
   EXPECT_TRUE(Lit().empty());
   TBitmapFont none;
-  none.SetMetrics(Font0Metrics);
+  none.SetMetrics(kFont0Metrics);
   none.TextOut("AB", Dest, 0, 0, 0xFFFFFFFFu);
   EXPECT_TRUE(Lit().empty());
 }
@@ -92,21 +92,21 @@ TEST_F(TFontFixture, GradientRestartsInEveryGlyphCell) {
 
 TEST(FontMetricsTest, TablesHold94EntriesWithTheFontHeights) {
   const std::pair<const TFontSpec*, int> fonts[] = {
-      {&Font0Spec, 22}, {&Font0ASpec, 29}, {&Font1Spec, 24}, {&Font2ASpec, 34}, {&FontOrbitSpec, 39}};
+      {&kFont0, 22}, {&kFont0A, 29}, {&kFont1, 24}, {&kFont2A, 34}, {&kFontOrbit, 39}};
   for (const auto& [fontSpec, height] : fonts)
     for (const TGlyphMetric& m : *fontSpec->Metrics) EXPECT_EQ(m.Height, height) << fontSpec->FileName;
   // Spot checks of the first, last and lower-case rows.
-  EXPECT_EQ(Font0Metrics['A' - 32].Width, 13);
-  EXPECT_EQ(Font0Metrics['W' - 32].Width, 20);
-  EXPECT_EQ(Font0AMetrics[0].Width, 8);
-  EXPECT_EQ(Font1Metrics['}' - 32].Width, 9);
-  EXPECT_EQ(Font2AMetrics['m' - 32].Width, 29);
-  EXPECT_EQ(FontOrbitMetrics['@' - 32].Width, 34);
-  EXPECT_EQ(FontOrbitMetrics['^' - 32].Width, 34);
-  for (const TFontMetrics* t : {&Font0Metrics, &Font0AMetrics, &Font1Metrics})
+  EXPECT_EQ(kFont0Metrics['A' - 32].Width, 13);
+  EXPECT_EQ(kFont0Metrics['W' - 32].Width, 20);
+  EXPECT_EQ(kFont0AMetrics[0].Width, 8);
+  EXPECT_EQ(kFont1Metrics['}' - 32].Width, 9);
+  EXPECT_EQ(kFont2AMetrics['m' - 32].Width, 29);
+  EXPECT_EQ(kFontOrbitMetrics['@' - 32].Width, 34);
+  EXPECT_EQ(kFontOrbitMetrics['^' - 32].Width, 34);
+  for (const TFontMetrics* t : {&kFont0Metrics, &kFont0AMetrics, &kFont1Metrics})
     for (int c = 'a'; c <= 'z'; ++c) EXPECT_EQ((*t)[c - 32].Width, (*t)[c - 'a' + 'A' - 32].Width) << char(c);
-  EXPECT_EQ(Font0ASpec.CellWidth, 28);
-  EXPECT_EQ(FontOrbitSpec.CellHeight, 41);
+  EXPECT_EQ(kFont0A.CellWidth, 28);
+  EXPECT_EQ(kFontOrbit.CellHeight, 41);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ struct SolidGlyphFont {
     Font.SetCellHeight(4);
     Font.SetImage(&Picture);
     Font.SetFirstChar(32);
-    Font.SetMetrics(Font0Metrics, kFontGlyphCount);
+    Font.SetMetrics(kFont0Metrics, kFontGlyphCount);
     Font.SetSpacing(0);
   }
 };

@@ -14,7 +14,7 @@
 namespace vt {
 namespace {
 
-constexpr int Rate = 44100;
+constexpr int kRate = 44100;
 
 class BuiltModule : public ::testing::Test {
  protected:
@@ -47,12 +47,12 @@ TEST_F(BuiltModule, RendersAudibleBalancedAndBelowFullScale) {
   openmpt::module mod(Data(), log);
   mod.ctl_set_text("play.at_end", "stop");
   std::vector<float> buffer(2 * 4096);
-  const std::size_t window = 4 * Rate;
+  const std::size_t window = 4 * kRate;
   double peak = 0, sumL = 0, sumR = 0, windowEnergy = 0, quietest = 0, loudest = -200;
   std::size_t frames = 0, quiet = 0, longestQuiet = 0, inWindow = 0;
   std::vector<double> windows;
   for (;;) {
-    std::size_t got = mod.read_interleaved_stereo(Rate, 4096, buffer.data());
+    std::size_t got = mod.read_interleaved_stereo(kRate, 4096, buffer.data());
     if (got == 0) break;
     for (std::size_t i = 0; i < got; ++i) {
       double l = buffer[2 * i], r = buffer[2 * i + 1];
@@ -76,11 +76,11 @@ TEST_F(BuiltModule, RendersAudibleBalancedAndBelowFullScale) {
   quietest = *std::min_element(windows.begin(), windows.end());
   loudest = *std::max_element(windows.begin(), windows.end());
   std::printf("rendered %.2f s, peak %.4f (%.2f dBFS), longest quiet %.2f s, windows %.1f .. %.1f dBFS\n",
-              static_cast<double>(frames) / Rate, peak, 20 * std::log10(peak), static_cast<double>(longestQuiet) / Rate,
-              quietest, loudest);
+              static_cast<double>(frames) / kRate, peak, 20 * std::log10(peak),
+              static_cast<double>(longestQuiet) / kRate, quietest, loudest);
 
-  EXPECT_GE(static_cast<double>(frames) / Rate, 315.0);
-  EXPECT_LE(static_cast<double>(longestQuiet) / Rate, 2.0);
+  EXPECT_GE(static_cast<double>(frames) / kRate, 315.0);
+  EXPECT_LE(static_cast<double>(longestQuiet) / kRate, 2.0);
   EXPECT_LT(peak, 1.0);
   EXPECT_GT(peak, 0.25);  // a healthy level, not a whisper
   EXPECT_LT(std::abs(sumL / static_cast<double>(frames)), 1e-3);  // no DC offset

@@ -68,7 +68,7 @@ std::uint32_t NextMajor() { return PlayerBuiltVersion() + (1u << 24); }
 std::uint32_t OlderMinor() { return PlayerBuiltVersion() - (1u << 16); }
 
 TEST(MusicVersion, SameMajorAndAtLeastTheMinorBuiltAgainst) {
-  constexpr std::uint32_t built = 0x00060009;
+  constexpr std::uint32_t kBuilt = 0x00060009;
   struct TCase {
     std::uint32_t Found;
     bool Supported;
@@ -76,7 +76,7 @@ TEST(MusicVersion, SameMajorAndAtLeastTheMinorBuiltAgainst) {
       {0x00060009, true},  {0x00060000, true},  {0x000600FF, true}, {0x00070000, true},
       {0x00050009, false}, {0x01060009, false}, {0x00000000, false}, {0x02000000, false},
   };
-  for (const TCase& c : cases) EXPECT_EQ(IsPlayerVersionSupported(c.Found, built), c.Supported) << std::hex << c.Found;
+  for (const TCase& c : cases) EXPECT_EQ(IsPlayerVersionSupported(c.Found, kBuilt), c.Supported) << std::hex << c.Found;
   EXPECT_TRUE(IsPlayerVersionSupported(PlayerLibraryVersion(), PlayerBuiltVersion()));
 }
 
@@ -151,7 +151,7 @@ TEST(MusicPlayback, DiskDriverReceivesTheModule) {
   TScopedEnv driver("SDL_AUDIODRIVER", "disk");
   TScopedEnv file("SDL_DISKAUDIOFILE", raw.string());
   TScopedEnv delay("SDL_DISKAUDIODELAY", "0");
-  constexpr std::size_t Frames = 44100 * 6;  // six seconds, past the opening's first bars
+  constexpr std::size_t kFrames = 44100 * 6;  // six seconds, past the opening's first bars
   {
     TWinConsole console(std::make_unique<TMemoryHost>());
     TMusicSystem music;
@@ -161,7 +161,7 @@ TEST(MusicPlayback, DiskDriverReceivesTheModule) {
     // Everything written so far may be the silence of the paused device;
     // wait for the module's frames after it (and a few buffers in flight).
     std::error_code ec;
-    const std::uintmax_t wanted = std::filesystem::file_size(raw, ec) + (Frames + 8 * 1024) * 2 * sizeof(float);
+    const std::uintmax_t wanted = std::filesystem::file_size(raw, ec) + (kFrames + 8 * 1024) * 2 * sizeof(float);
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::filesystem::file_size(raw, ec) < wanted &&
            std::chrono::steady_clock::now() < deadline)
@@ -172,22 +172,23 @@ TEST(MusicPlayback, DiskDriverReceivesTheModule) {
   std::memcpy(all.data(), bytes.data(), all.size() * sizeof(float));
   // While the device is still paused (the module loading) SDL sends whole
   // buffers of silence; the module starts with the first buffer that is not.
-  constexpr std::size_t BufferFloats = 1024 * 2;
+  constexpr std::size_t kBufferFloats = 1024 * 2;
   std::size_t start = 0;
-  while (start + BufferFloats <= all.size() &&
+  while (start + kBufferFloats <= all.size() &&
          std::all_of(all.begin() + static_cast<std::ptrdiff_t>(start),
-                     all.begin() + static_cast<std::ptrdiff_t>(start + BufferFloats), [](float v) { return v == 0.0f; }))
-    start += BufferFloats;
-  ASSERT_GE(all.size(), start + Frames * 2);
+                     all.begin() + static_cast<std::ptrdiff_t>(start + kBufferFloats),
+                     [](float v) { return v == 0.0f; }))
+    start += kBufferFloats;
+  ASSERT_GE(all.size(), start + kFrames * 2);
   std::vector<float> got(all.begin() + static_cast<std::ptrdiff_t>(start),
-                         all.begin() + static_cast<std::ptrdiff_t>(start + Frames * 2));
+                         all.begin() + static_cast<std::ptrdiff_t>(start + kFrames * 2));
 
   std::vector<char> module = test::ReadFileBytes(test::BuiltModule());
   std::ostringstream log;
   openmpt::module reference(module, log);
   reference.set_render_param(openmpt::module::RENDER_INTERPOLATIONFILTER_LENGTH, 8);
-  std::vector<float> want(Frames * 2);
-  ASSERT_EQ(reference.read_interleaved_stereo(44100, Frames, want.data()), Frames);
+  std::vector<float> want(kFrames * 2);
+  ASSERT_EQ(reference.read_interleaved_stereo(44100, kFrames, want.data()), kFrames);
 
   double maxDiff = 0, energy = 0;
   for (std::size_t i = 0; i < want.size(); ++i) {

@@ -19,8 +19,8 @@ namespace {
 // the step a scene becomes current, less the 120 steps of the dissolve
 // that brings it in.
 constexpr double DissolveStart(int currentStep) { return (currentStep - 120) / 60.0; }
-constexpr double FireStart = DissolveStart(10830);
-constexpr double ShowEnd = 18633 / 60.0;
+constexpr double kFireStart = DissolveStart(10830);
+constexpr double kShowEnd = 18633 / 60.0;
 
 struct TCue {
   const char* What;
@@ -29,23 +29,23 @@ struct TCue {
   double Scene;  // seconds
 };
 
-const TCue Cues[] = {
+const TCue kCues[] = {
     {"title", "title1", 0, DissolveStart(1520)},
     {"first cloud scene", "planet_a", 0, DissolveStart(2500)},
     {"impact", "impact1", 0, DissolveStart(4390)},
     {"water", "water1", 0, DissolveStart(6250)},
     {"second cloud scene", "planet_a2", 0, DissolveStart(8340)},
-    {"fire", "fire_a1", 0, FireStart},
+    {"fire", "fire_a1", 0, kFireStart},
     // The fire's own phases, measured from its dissolve start.
-    {"fire dies", "fire_death", 0, FireStart + 13.37},
-    {"glowing figures", "figures1", 0, FireStart + 17.47},
-    {"fire returns", "fire_b1", 0, FireStart + 37.77},
+    {"fire dies", "fire_death", 0, kFireStart + 13.37},
+    {"glowing figures", "figures1", 0, kFireStart + 17.47},
+    {"fire returns", "fire_b1", 0, kFireStart + 37.77},
     {"credits", "credits", 0, DissolveStart(14190)},
     {"first card", "cards1", 0, DissolveStart(14490)},
     {"second card, its crash", "cards1", 56, DissolveStart(14920)},
     {"third card, its crash", "cards2", 48, DissolveStart(15350)},
     {"greetings", "close1", 0, DissolveStart(15810)},
-    {"the show's end, the last chord", "final", 0, ShowEnd},
+    {"the show's end, the last chord", "final", 0, kShowEnd},
 };
 
 TEST(SongCues, SectionsStartWithTheirScenes) {
@@ -60,7 +60,7 @@ TEST(SongCues, SectionsStartWithTheirScenes) {
   for (std::size_t i = 0; i < song.Orders.size(); ++i)
     ASSERT_EQ(mod.get_order_pattern(static_cast<std::int32_t>(i)), song.Orders[i]) << "order " << i;
 
-  for (const TCue& cue : Cues) {
+  for (const TCue& cue : kCues) {
     std::int32_t order = -1;
     for (std::size_t i = 0; i < song.Orders.size() && order < 0; ++i)
       if (song.Patterns[static_cast<std::size_t>(song.Orders[i])].Name == cue.Pattern) order = static_cast<std::int32_t>(i);
@@ -70,7 +70,7 @@ TEST(SongCues, SectionsStartWithTheirScenes) {
   }
   // Long enough for the show, and over soon after it.
   EXPECT_GE(mod.get_duration_seconds(), 315.0);
-  EXPECT_LE(mod.get_duration_seconds(), ShowEnd + 10.0);
+  EXPECT_LE(mod.get_duration_seconds(), kShowEnd + 10.0);
 }
 
 }  // namespace

@@ -36,11 +36,11 @@ TEST(SongParser, CellWords) {
       {"F#4v20", {Note(54, 20)}},
       {"Bb3/3 D-0", {Note(46), TCell{}, TCell{}, Note(2)}},
       {"B-9 Cb5", {Note(119), Note(59)}},
-      {"== ^^ ~~", {TCell{NoteOff}, TCell{NoteCut}, TCell{NoteFade}}},
+      {"== ^^ ~~", {TCell{kNoteOff}, TCell{kNoteCut}, TCell{kNoteFade}}},
       {"x:A06", {effect}},
       {"xp64", {Note(60, 192)}},
       {"./2 x*2 |", {TCell{}, TCell{}, Note(60), Note(60), TCell{}}},
-      {".v10", {TCell{NoteNone, 0, 10}}},
+      {".v10", {TCell{kNoteNone, 0, 10}}},
   };
   for (const TCase& c : cases) {
     TTrack track = Cells(c.Words);
@@ -55,11 +55,11 @@ TEST(SongParser, TrackOperators) {
     const char* Words;
     std::vector<TCell> Want;
   } cases[] = {
-      {"t+2", {Note(62), TCell{}, Note(66, 40), TCell{NoteOff}}},
-      {"t-12", {Note(48), TCell{}, Note(52, 40), TCell{NoteOff}}},
+      {"t+2", {Note(62), TCell{}, Note(66, 40), TCell{kNoteOff}}},
+      {"t-12", {Note(48), TCell{}, Note(52, 40), TCell{kNoteOff}}},
       {"t>1", {TCell{}, Note(60), TCell{}, Note(64, 40), TCell{}}},
-      {"t%50", {Note(60, 32), TCell{}, Note(64, 20), TCell{NoteOff}}},
-      {"t*2", {Note(60), TCell{}, Note(64, 40), TCell{NoteOff}, Note(60)}},
+      {"t%50", {Note(60, 32), TCell{}, Note(64, 20), TCell{kNoteOff}}},
+      {"t*2", {Note(60), TCell{}, Note(64, 40), TCell{kNoteOff}, Note(60)}},
       {"t+1%50>2", {TCell{}, TCell{}, Note(61, 32), TCell{}, TCell{}}},  // the delay keeps the length
   };
   for (const TCase& c : cases) {

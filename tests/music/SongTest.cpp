@@ -14,7 +14,7 @@
 namespace vt {
 namespace {
 
-constexpr int CommandBreak = 3;  // C: pattern break
+constexpr int kCommandBreak = 3;  // C: pattern break
 
 TSong RealSong() {
   std::vector<char> text = test::ReadFileBytes(std::string(VT_SOURCE_DIR) + "/tools/composer/song/vorthalune.song");
@@ -23,7 +23,7 @@ TSong RealSong() {
 
 struct THeldNote {
   std::string Channel;
-  int Note = NoteNone;
+  int Note = kNoteNone;
   double From = 0, To = 0;  // seconds
   bool Released = true;     // false: still held when the song ran out
 };
@@ -37,11 +37,11 @@ std::vector<THeldNote> HeldNotes(const TSong& song) {
   std::vector<THeldNote> held, open(song.Channels.size());
   double now = 0;
   auto close = [&](std::size_t ch, bool released) {
-    if (open[ch].Note == NoteNone) return;
+    if (open[ch].Note == kNoteNone) return;
     open[ch].To = now;
     open[ch].Released = released;
     held.push_back(open[ch]);
-    open[ch].Note = NoteNone;
+    open[ch].Note = kNoteNone;
   };
   for (int index : song.Orders) {
     const TPattern& pattern = song.Patterns.at(static_cast<std::size_t>(index));
@@ -49,8 +49,8 @@ std::vector<THeldNote> HeldNotes(const TSong& song) {
       bool broken = false;
       for (std::size_t ch = 0; ch < song.Channels.size(); ++ch) {
         const TCell& cell = pattern.Channels[ch][static_cast<std::size_t>(row)];
-        broken = broken || cell.Command == CommandBreak;
-        if (cell.Note == NoteNone) continue;
+        broken = broken || cell.Command == kCommandBreak;
+        if (cell.Note == kNoteNone) continue;
         close(ch, true);
         if (cell.Note <= 119 && looped.at(static_cast<std::size_t>(cell.Instrument - 1)))
           open[ch] = THeldNote{song.Channels[ch].Name, cell.Note, now, now};

@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "ascii/ShowMapperIndex.h"
 #include "parts/DemoPartBexil.h"
 #include "parts/DemoPartNardun.h"
 #include "parts/DemoPartTavik.h"
@@ -99,7 +100,7 @@ TEST_F(AuthorCards, NamesAndDurationsAndTheStopAtTheEnd) {
     card->Restart();
     EXPECT_EQ(std::string(card->ClassName()), kind.ClassName);
     EXPECT_EQ(card->Duration(), kind.Duration);
-    EXPECT_EQ(card->MapperIndex(), 0);
+    EXPECT_EQ(card->MapperIndex(), kShades64Mapper);
     RunTo(*card, kind.Duration);
     const std::int32_t slide = card->Slide();
     const std::int32_t count = card->Letters().Count();

@@ -3,6 +3,7 @@
 // stars and the cloud shell are put together.
 #include <gtest/gtest.h>
 
+#include "ascii/ShowMapperIndex.h"
 #include "parts/DemoPart1.h"
 #include "parts/DemoPart2.h"
 #include "parts/GfxFixture.h"
@@ -39,7 +40,7 @@ TEST_F(CloudParts, FirstPartSetsUpItsMappersAndSwingsTheLightToTheFront) {
   TDemoPart1 part;
   part.Restart();
   EXPECT_EQ(part.Duration(), 1950);
-  EXPECT_EQ(part.MapperIndex(), 0);
+  EXPECT_EQ(part.MapperIndex(), kShades64Mapper);
   for (const TPlanetMapper* m : {&part.PlanetMapper(), &part.CloudMapper()}) {
     EXPECT_EQ(m->LightX(), 3.4);
     EXPECT_EQ(m->LightY(), 2.4);
@@ -98,7 +99,7 @@ TEST_F(CloudParts, SecondPartCrossFadesItsTexturesAndFadesItsShellOut) {
   TDemoPart2 part;
   part.Restart();
   EXPECT_EQ(part.Duration(), 2550);
-  EXPECT_EQ(part.MapperIndex(), 0);
+  EXPECT_EQ(part.MapperIndex(), kShades64Mapper);
   EXPECT_EQ(part.Stars().Direction(), 1);
   EXPECT_EQ(part.Phase(), -20.0);
   EXPECT_EQ(part.PlanetMapper().AngleX(), -21);

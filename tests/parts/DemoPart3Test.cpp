@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "ascii/ShowMapperIndex.h"
 #include "base/Random.h"
 
 namespace vt {
@@ -53,10 +54,10 @@ TEST(DemoPart3, RestartKeepsTheFireGoing) {
   EXPECT_EQ(part.Duration(), 3420);
   EXPECT_EQ(std::string(part.ClassName()), "TDemoPart3");
   for (int i = 0; i < 5; ++i) part.Process();
-  part.SetMapperIndex(3);
+  part.SetMapperIndex(kFourGraysMapper);
   part.Restart();
   EXPECT_EQ(part.Counter(), 0);
-  EXPECT_EQ(part.MapperIndex(), 0);
+  EXPECT_EQ(part.MapperIndex(), kShades64Mapper);
   EXPECT_EQ(part.Fire().StepCount(), 5);
 }
 

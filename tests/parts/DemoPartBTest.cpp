@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "ascii/ShowMapperIndex.h"
 #include "base/Random.h"
 #include "parts/GfxFixture.h"
 
@@ -27,7 +28,7 @@ class TitlePart : public testing::PartFixture<TDemoPartAfterM> {
 
 TEST_F(TitlePart, BannersSlideInAndTheNameEntersFirstLineFirst) {
   EXPECT_EQ(part->Duration(), 1040);
-  EXPECT_EQ(part->MapperIndex(), 0);
+  EXPECT_EQ(part->MapperIndex(), kShades64Mapper);
   RunTo(89);
   EXPECT_EQ(part->TopX(), 1);
   EXPECT_EQ(part->BottomX(), -1);

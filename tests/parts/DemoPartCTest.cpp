@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ascii/ShowMapperIndex.h"
 #include "base/Random.h"
 
 namespace vt {
@@ -112,7 +113,7 @@ TEST(DemoPartC, CounterStopsAt2150AndNothingMovesAfterwards) {
   TDemoPartC part;
   EXPECT_EQ(part.Duration(), 2150);
   EXPECT_EQ(std::string(part.ClassName()), "TDemoPartC");
-  EXPECT_EQ(part.MapperIndex(), 0);
+  EXPECT_EQ(part.MapperIndex(), kShades64Mapper);
   RunTo(part, 2150);
   const std::uint32_t seed = RandSeed();
   const std::vector<double> f0 = Field(part, 0), f1 = Field(part, 1);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ascii/ShowMapperIndex.h"
 #include "parts/GfxFixture.h"
 
 namespace vt {
@@ -24,7 +25,7 @@ class CreditsPart : public testing::PartFixture<TDemoPartCredits> {
 
 TEST_F(CreditsPart, TitleGlidesInAtStep60) {
   EXPECT_EQ(part->Duration(), 360);
-  EXPECT_EQ(part->MapperIndex(), 0);
+  EXPECT_EQ(part->MapperIndex(), kShades64Mapper);
   RunTo(60);
   EXPECT_EQ(part->Letters().Count(), 0);
   RunTo(61);

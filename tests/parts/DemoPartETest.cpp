@@ -8,6 +8,7 @@
 
 #include "archive/ShowArchive.h"
 #include "archive/XarqWriter.h"
+#include "ascii/ShowMapperIndex.h"
 #include "parts/DemoPartE.h"
 #include "parts/GfxFixture.h"
 #include "sequencing/DemoFx.h"
@@ -61,7 +62,7 @@ TEST_F(ImpactPart, OddStepsShowTheNextCellEvenStepsMixTwo) {
   part.Restart();
   ASSERT_EQ(part.LoadResult(), 0);
   EXPECT_EQ(part.Duration(), 1920);
-  EXPECT_EQ(part.MapperIndex(), 0);
+  EXPECT_EQ(part.MapperIndex(), kShades64Mapper);
   struct TCase {
     int N;
     int Cell;   // the cell shown at odd steps

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "ascii/ShowMapperIndex.h"
 #include "parts/DemoPartB.h"
 #include "parts/GfxFixture.h"
 #include "parts/Members.h"
@@ -25,14 +26,14 @@ class GreetzPart : public testing::PartFixture<TDemoPartGreetz> {
 std::int32_t TextWidth(const std::string& text) {
   std::int32_t w = 0;
   for (unsigned char c : text) {
-    if (c >= 32 && c < 32 + kFontGlyphCount) w += FontOrbitMetrics[c - 32].Width;
+    if (c >= 32 && c < 32 + kFontGlyphCount) w += kFontOrbitMetrics[c - 32].Width;
   }
   return w;
 }
 
 TEST_F(GreetzPart, SixtySixLinesInTheGivenLayout) {
   EXPECT_EQ(part->Duration(), 3000);
-  EXPECT_EQ(part->MapperIndex(), 0);
+  EXPECT_EQ(part->MapperIndex(), kShades64Mapper);
   ASSERT_EQ(part->LineCount(), 66);
   const std::pair<int, const char*> fixed[] = {
       {1, " <Vorthalune>"},        {4, ""},   {5, ""},

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ascii/ShowMapperIndex.h"
 #include "base/Random.h"
 #include "parts/GfxFixture.h"
 
@@ -17,7 +18,7 @@ namespace {
 using MatrixPart = testing::PartFixture<TDemoPartMatrix>;
 
 TEST_F(MatrixPart, AdvancesOnEverySecondCallOnly) {
-  EXPECT_EQ(part->MapperIndex(), 3);
+  EXPECT_EQ(part->MapperIndex(), kFourGraysMapper);
   EXPECT_EQ(part->Duration(), 760);
   part->Process();
   EXPECT_EQ(part->Counter(), 0);
@@ -93,10 +94,10 @@ TEST_F(MatrixPart, NameGlyphsComeToRestOnTwoRows) {
 
 TEST_F(MatrixPart, FadeOutChangesTheConverterAndDeletesTheNameAt703) {
   RunTo(630);
-  EXPECT_EQ(part->MapperIndex(), 3);
+  EXPECT_EQ(part->MapperIndex(), kFourGraysMapper);
   ASSERT_EQ(part->Letters().Count(), 12) << "only the name is left by now";
   RunTo(631);
-  EXPECT_EQ(part->MapperIndex(), 1);
+  EXPECT_EQ(part->MapperIndex(), kShades96Mapper);
   EXPECT_EQ(part->Letters().Items(0).Color1(), 0xFFFFFFFFu) << "d = 0 at T = 631";
   RunTo(632);
   EXPECT_EQ(part->Letters().Items(0).Color1(), 0xFEFFFFFFu);

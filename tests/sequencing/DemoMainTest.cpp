@@ -53,7 +53,7 @@ TEST(DemoMain, HandOverTiming) {
   f.RunTo(821);  // step 820: the second part is current
   EXPECT_EQ(f.Main->Current(), 1);
   EXPECT_FALSE(f.Main->InTransition());
-  EXPECT_EQ(first.Counter(), 820);  // no longer processed
+  EXPECT_EQ(first.Counter(), 820);  // not processed after the hand-over
   EXPECT_EQ(second.Counter(), 121);
 
   f.RunTo(1680);  // its own transition starts when its Counter reaches 980

@@ -66,7 +66,7 @@ std::string Describe(const TStoredPicture& f) {
 struct TLabeller {
   const TPicture* Glyphs;
   void operator()(TPicture& sheet, const std::string& text, int x, int y) const {
-    DrawText(sheet, *Glyphs, Font0Spec, text, x, y, 1, {true, {255, 220, 120}, {255, 160, 60}});
+    DrawText(sheet, *Glyphs, kFont0, text, x, y, 1, {true, {255, 220, 120}, {255, 160, 60}});
   }
 };
 
@@ -168,7 +168,7 @@ int Run(int argc, char** argv) {
   }
   const std::string gfx = argv[1];
   const auto load = [&](std::string_view name) { return LoadPicture(gfx + "/" + std::string(name)); };
-  const TStoredPicture small = load(PictureFileName(Font0Spec));
+  const TStoredPicture small = load(PictureFileName(kFont0));
   const TLabeller label{&small.Picture};
 
   std::vector<TSection> sections;

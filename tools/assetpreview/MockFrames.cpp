@@ -77,15 +77,15 @@ TPicture TitleFrame(const TMock& m) {
   const TPicture& bottom = m.Picture("iniBottom.tga");
   DrawPicture(f, top, 0, 0, top.Width, top.Height, 0, 6, 1, Tint(0xFFDEAD00u, 0xFFFFDEADu));
   DrawPicture(f, bottom, 0, 0, bottom.Width, bottom.Height, 0, 38, 1, Tint(0xFF0000FFu, 0xFFFF00FFu));
-  m.Text(f, Font1Spec, "VELTRIS", -6, 4, Tint(0xFFFF0000u, 0xFFFFDEADu));
-  m.Text(f, Font1Spec, "VASHT", 14, 24, Tint(0xFFFFDEADu, 0xFFFF0000u));
+  m.Text(f, kFont1, "VELTRIS", -6, 4, Tint(0xFFFF0000u, 0xFFFFDEADu));
+  m.Text(f, kFont1, "VASHT", 14, 24, Tint(0xFFFFDEADu, 0xFFFF0000u));
   return f;
 }
 
 TPicture TitleWordFrame(const TMock& m) {
   TPicture f(kFrameW, kFrameH, MakePixel(0, 0, 0));
-  m.Text(f, Font0ASpec, "VORTH", 0, 0, Tint(0xFF00DEADu, 0xFF0000DDu));
-  m.Text(f, Font0ASpec, "ALUNE", 0, 22, Tint(0xFF00DEADu, 0xFF0000DDu));
+  m.Text(f, kFont0A, "VORTH", 0, 0, Tint(0xFF00DEADu, 0xFF0000DDu));
+  m.Text(f, kFont0A, "ALUNE", 0, 22, Tint(0xFF00DEADu, 0xFF0000DDu));
   return f;
 }
 
@@ -102,8 +102,8 @@ TPicture MusicCard(const TMock& m) {
   const TPicture& p = m.Picture(kMusicCardPicture);
   DrawPicture(f, p, 0, 0, p.Width, p.Height, 35, 0, 1);
   Halve(f);
-  m.Text(f, Font2ASpec, "MUSIC", 2, 4, Tint(0xFFFF0000u, 0xFFFFFFFFu));
-  m.Text(f, Font0Spec, "First", 4, 30, Tint(0xFF00FFFFu, 0xFF007F7Fu));
+  m.Text(f, kFont2A, "MUSIC", 2, 4, Tint(0xFFFF0000u, 0xFFFFFFFFu));
+  m.Text(f, kFont0, "First", 4, 30, Tint(0xFF00FFFFu, 0xFF007F7Fu));
   return f;
 }
 
@@ -111,8 +111,8 @@ TPicture CodeCard(const TMock& m) {
   TPicture f(kFrameW, kFrameH, MakePixel(0, 0, 0));
   const TPicture& p = m.Picture("Kelvaspin.tga");
   DrawPicture(f, p, 0, 0, p.Width, p.Height, 15, 0, 1);
-  m.Text(f, Font2ASpec, "CODE", -4, 14, Tint(0xFFFF0000u, 0xFFFFFFFFu));
-  m.Text(f, Font0Spec, "<HANDLE", 2, 4, Tint(0xFFFFFFFFu, 0x7F7F0000u));
+  m.Text(f, kFont2A, "CODE", -4, 14, Tint(0xFFFF0000u, 0xFFFFFFFFu));
+  m.Text(f, kFont0, "<HANDLE", 2, 4, Tint(0xFFFFFFFFu, 0x7F7F0000u));
   return f;
 }
 
@@ -121,8 +121,8 @@ TPicture GfxCard(const TMock& m) {
   const TPicture& p = m.Picture("Tavik2.tga");
   DrawPicture(f, p, 0, 0, p.Width, p.Height, -5, 0, 1);
   Halve(f);
-  m.Text(f, Font2ASpec, "CODE - GFX", 4, 4, Tint(0xFFFFFFFFu, 0xFF0000FFu));
-  m.Text(f, Font0Spec, "Family", 10, 30, Tint(0xFF0000FFu, 0xFF00007Fu));
+  m.Text(f, kFont2A, "CODE - GFX", 4, 4, Tint(0xFFFFFFFFu, 0xFF0000FFu));
+  m.Text(f, kFont0, "Family", 10, 30, Tint(0xFF0000FFu, 0xFF00007Fu));
   return f;
 }
 
@@ -132,7 +132,7 @@ TPicture GreetingsFrame(const TMock& m) {
                          "We hope you enjoyed", "    TRANSMITION"};
   int y = 0;
   for (const char* line : lines) {
-    m.Text(big, FontOrbitSpec, line, 0, y, {});
+    m.Text(big, kFontOrbit, line, 0, y, {});
     y += 25;  // closer than the scene's 40 to show more lines in one frame
   }
   TPicture f(kFrameW, kFrameH);
@@ -167,7 +167,7 @@ TPicture MockFrameSection(const TMockInputs& inputs, int zoom, const TPicture* l
                  MakePixel(24, 24, 32));
   for (int i = 0; i < count; ++i) {
     const int x = kGap + (i % kPerRow) * cellW, y = kGap + (i / kPerRow) * cellH;
-    DrawText(sheet, *labelFont, Font0Spec, frames[i].first, x, y, 1, {true, {255, 220, 120}, {255, 160, 60}});
+    DrawText(sheet, *labelFont, kFont0, frames[i].first, x, y, 1, {true, {255, 220, 120}, {255, 160, 60}});
     DrawPicture(sheet, frames[i].second, 0, 0, kFrameW, kFrameH, x, y + kLabel, zoom);
   }
   return sheet;

@@ -7,7 +7,7 @@ namespace vt::dsp {
 
 void TBiquad::Set(TFilterKind kind, double cutoff, double q, double rate) {
   cutoff = std::clamp(cutoff, 10.0, rate * 0.45);
-  double w = 2 * Pi * cutoff / rate;
+  double w = 2 * kPi * cutoff / rate;
   double cw = std::cos(w), alpha = std::sin(w) / (2 * std::max(q, 0.1));
   double b0, b1, b2;
   switch (kind) {
@@ -24,13 +24,13 @@ TWaveTable::TWaveTable(TWave wave, int maxHarmonic) : Table_(4096, 0.0) {
   const std::size_t n = Table_.size();
   maxHarmonic = std::max(1, maxHarmonic);
   for (std::size_t i = 0; i < n; ++i) {
-    double x = 2 * Pi * static_cast<double>(i) / static_cast<double>(n), v = 0;
+    double x = 2 * kPi * static_cast<double>(i) / static_cast<double>(n), v = 0;
     if (wave == TWave::wvSine) {
       v = std::sin(x);
     } else {
       for (int h = 1; h <= maxHarmonic; ++h) {
         // A soft roll-off of the top harmonics avoids ringing (Gibbs) edges.
-        double taper = std::cos(0.5 * Pi * (h - 1) / maxHarmonic);
+        double taper = std::cos(0.5 * kPi * (h - 1) / maxHarmonic);
         if (wave == TWave::wvSaw) v += taper * std::sin(h * x) / h;
         else if (wave == TWave::wvSquare && h % 2 == 1) v += taper * std::sin(h * x) / h;
         else if (wave == TWave::wvTriangle && h % 2 == 1)

@@ -11,7 +11,7 @@
 
 namespace vt::dsp {
 
-inline constexpr double Pi = std::numbers::pi;
+inline constexpr double kPi = std::numbers::pi;
 
 // White noise in [-1, 1), reproducible from its seed.
 class TNoise {

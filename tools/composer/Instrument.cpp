@@ -68,15 +68,15 @@ TInstrumentData MakeInstrument(const TInstrumentDef& def, int tempo) {
 
   const double level = p.Num("level", 0.9, 0.05, 1.0);
   const std::size_t n = r.Signal.size();
-  const std::size_t fadeIn = r.Loop ? static_cast<std::size_t>(0.002 * SampleRate) : 8;
-  const std::size_t fadeOut = r.Loop ? 0 : std::min(n / 4, static_cast<std::size_t>(0.02 * SampleRate));
+  const std::size_t fadeIn = r.Loop ? static_cast<std::size_t>(0.002 * kSampleRate) : 8;
+  const std::size_t fadeOut = r.Loop ? 0 : std::min(n / 4, static_cast<std::size_t>(0.02 * kSampleRate));
   out.Sample.Pcm = dsp::Finish(std::move(r.Signal), fadeIn, fadeOut, level, true);
   out.Sample.Loop = r.Loop;
   out.Sample.LoopBegin = static_cast<std::uint32_t>(r.LoopBegin);
   out.Sample.LoopEnd = static_cast<std::uint32_t>(n);
   // Played at note n the sample runs at C5Speed * 2^((n - 60) / 12); the root
   // note must sound at its own frequency.
-  double c5 = SampleRate * std::pow(2.0, (60.0 - root) / 12.0) / r.PitchFactor;
+  double c5 = kSampleRate * std::pow(2.0, (60.0 - root) / 12.0) / r.PitchFactor;
   out.Sample.C5Speed = static_cast<std::uint32_t>(std::lround(std::clamp(c5, 1000.0, 9999999.0)));
   out.Sample.VibratoDepth = p.Int("vibrato", 0, 0, 64);
   out.Sample.VibratoSpeed = p.Int("vibratospeed", 8, 0, 64);

@@ -10,7 +10,7 @@
 
 namespace vt {
 
-inline constexpr int SampleRate = 44100;
+inline constexpr int kSampleRate = 44100;
 
 enum class TNewNoteAction { nnCut = 0, nnContinue = 1, nnOff = 2, nnFade = 3 };
 
@@ -21,7 +21,7 @@ struct TEnvelopePoint {
 
 struct TSampleData {
   std::vector<std::int16_t> Pcm;  // mono, signed 16 bit
-  std::uint32_t C5Speed = SampleRate;
+  std::uint32_t C5Speed = kSampleRate;
   bool Loop = false;
   std::uint32_t LoopBegin = 0;  // first sample of the loop
   std::uint32_t LoopEnd = 0;    // one past the last sample of the loop

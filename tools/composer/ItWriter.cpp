@@ -12,10 +12,10 @@
 namespace vt {
 namespace {
 
-constexpr std::size_t HeaderSize = 0xC0;
-constexpr std::size_t InstrumentSize = 554;
-constexpr std::size_t SampleHeaderSize = 0x50;
-constexpr std::uint16_t TrackerVersion = 0x0214;
+constexpr std::size_t kHeaderSize = 0xC0;
+constexpr std::size_t kInstrumentSize = 554;
+constexpr std::size_t kSampleHeaderSize = 0x50;
+constexpr std::uint16_t kTrackerVersion = 0x0214;
 
 class TBytes {
  public:
@@ -75,7 +75,7 @@ void WriteInstrument(TBytes& b, const TInstrumentData& ins, int sampleNumber) {
   b.U8(128 + 32);  // no default pan: the channel's panning applies
   b.U8(0);
   b.U8(0);
-  b.U16(TrackerVersion);
+  b.U16(kTrackerVersion);
   b.U8(1);
   b.U8(0);
   b.Text(ins.Name, 26);
@@ -91,7 +91,7 @@ void WriteInstrument(TBytes& b, const TInstrumentData& ins, int sampleNumber) {
   WriteEnvelope(b, ins, true);
   WriteEnvelope(b, ins, false);
   WriteEnvelope(b, ins, false);
-  while (b.Size() < start + InstrumentSize) b.U8(0);
+  while (b.Size() < start + kInstrumentSize) b.U8(0);
 }
 
 // Returns the offset of the data pointer field, patched later.
@@ -119,7 +119,7 @@ std::size_t WriteSampleHeader(TBytes& b, const TInstrumentData& ins) {
   b.U8(s.VibratoDepth);
   b.U8(s.VibratoSweep);
   b.U8(0);  // sine vibrato
-  if (b.Size() != start + SampleHeaderSize) throw std::logic_error("sample header size");
+  if (b.Size() != start + kSampleHeaderSize) throw std::logic_error("sample header size");
   return pointer;
 }
 
@@ -129,7 +129,7 @@ std::vector<std::uint8_t> PackPattern(const TPattern& pattern) {
   for (int row = 0; row < pattern.Rows; ++row) {
     for (std::size_t ch = 0; ch < pattern.Channels.size(); ++ch) {
       const TCell& c = pattern.Channels[ch][static_cast<std::size_t>(row)];
-      int mask = (c.Note != NoteNone ? 1 : 0) | (c.Instrument > 0 ? 2 : 0) | (c.Volume >= 0 ? 4 : 0) |
+      int mask = (c.Note != kNoteNone ? 1 : 0) | (c.Instrument > 0 ? 2 : 0) | (c.Volume >= 0 ? 4 : 0) |
                  (c.Command > 0 ? 8 : 0);
       if (mask == 0) continue;
       b.U8(static_cast<int>(ch + 1) | 0x80);
@@ -150,10 +150,10 @@ std::vector<std::uint8_t> PackPattern(const TPattern& pattern) {
 std::vector<std::uint8_t> WriteImpulseModule(const TSong& song, std::span<const TInstrumentData> instruments) {
   std::vector<std::uint8_t> out;
   TBytes b(out);
-  const std::uint16_t orders = Count(song.Orders.size() + 1, MaxOrders + 1, "orders");
-  const std::uint16_t insCount = Count(instruments.size(), MaxInstruments, "instruments");
-  const std::uint16_t patCount = Count(song.Patterns.size(), MaxPatterns, "patterns");
-  Count(song.Channels.size(), MaxChannels, "channels");
+  const std::uint16_t orders = Count(song.Orders.size() + 1, kMaxOrders + 1, "orders");
+  const std::uint16_t insCount = Count(instruments.size(), kMaxInstruments, "instruments");
+  const std::uint16_t patCount = Count(song.Patterns.size(), kMaxPatterns, "patterns");
+  Count(song.Channels.size(), kMaxChannels, "channels");
 
   b.Magic("IMPM");
   b.Text(song.Title, 26);
@@ -163,8 +163,8 @@ std::vector<std::uint8_t> WriteImpulseModule(const TSong& song, std::span<const 
   b.U16(insCount);
   b.U16(insCount);
   b.U16(patCount);
-  b.U16(TrackerVersion);
-  b.U16(TrackerVersion);
+  b.U16(kTrackerVersion);
+  b.U16(kTrackerVersion);
   b.U16(0x01 | 0x04 | 0x08);  // stereo, instruments, linear slides
   b.U16(0);
   b.U8(song.GlobalVolume);
@@ -179,7 +179,7 @@ std::vector<std::uint8_t> WriteImpulseModule(const TSong& song, std::span<const 
   for (std::size_t ch = 0; ch < 64; ++ch)
     b.U8(ch < song.Channels.size() ? song.Channels[ch].Pan : 32 + 128);  // +128: channel off
   for (std::size_t ch = 0; ch < 64; ++ch) b.U8(ch < song.Channels.size() ? song.Channels[ch].Volume : 64);
-  if (b.Size() != HeaderSize) throw std::logic_error("module header size");
+  if (b.Size() != kHeaderSize) throw std::logic_error("module header size");
 
   for (int order : song.Orders) b.U8(order);
   b.U8(255);

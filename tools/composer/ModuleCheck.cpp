@@ -84,12 +84,12 @@ int main(int argc, char** argv) {
                 mod.get_duration_seconds(), mod.get_num_channels(), mod.get_num_patterns(),
                 mod.get_num_orders(), mod.get_num_instruments());
     std::printf("log: '%s' warnings: '%s'\n", log.str().c_str(), mod.get_metadata("warnings").c_str());
-    constexpr int Rate = 44100;
+    constexpr int kRate = 44100;
     std::vector<float> buf(2 * 1024);
     double peak = 0, sum = 0, blockSum = 0, frames = 0, longestQuiet = 0, quiet = 0, blockPeak = 0;
     std::size_t blockFrames = 0, block = 0;
     for (;;) {
-      std::size_t got = mod.read_interleaved_stereo(Rate, 1024, buf.data());
+      std::size_t got = mod.read_interleaved_stereo(kRate, 1024, buf.data());
       if (got == 0) break;
       for (std::size_t i = 0; i < got; ++i) {
         double l = buf[2 * i], r = buf[2 * i + 1];
@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
         quiet = a < 0.001 ? quiet + 1 : 0;
         longestQuiet = std::max(longestQuiet, quiet);
         ++blockFrames;
-        if (blockFrames >= static_cast<std::size_t>(step * Rate)) {
+        if (blockFrames >= static_cast<std::size_t>(step * kRate)) {
           double rms = std::sqrt(blockSum / (2.0 * static_cast<double>(blockFrames)));
           std::printf("%6.1f s  rms %6.1f dB  peak %6.1f dB\n", static_cast<double>(block) * step,
                       20 * std::log10(rms + 1e-9), 20 * std::log10(blockPeak + 1e-9));
@@ -113,9 +113,9 @@ int main(int argc, char** argv) {
       }
       frames += static_cast<double>(got);
     }
-    std::printf("rendered %.2f s, peak %.4f (%.2f dBFS), rms %.2f dBFS, longest quiet %.2f s\n", frames / Rate,
+    std::printf("rendered %.2f s, peak %.4f (%.2f dBFS), rms %.2f dBFS, longest quiet %.2f s\n", frames / kRate,
                 peak, 20 * std::log10(peak + 1e-9), 20 * std::log10(std::sqrt(sum / (2 * frames)) + 1e-9),
-                longestQuiet / Rate);
+                longestQuiet / kRate);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "cannot load: %s\n%s", e.what(), log.str().c_str());
     return 1;

@@ -41,11 +41,11 @@ int TParams::Note(const std::string& key, int fallback) {
   auto it = Def_.Params.find(key);
   if (it == Def_.Params.end()) return fallback;
   const std::string& t = it->second;
-  static constexpr int Steps[7] = {9, 11, 0, 2, 4, 5, 7};
+  static constexpr int kSteps[7] = {9, 11, 0, 2, 4, 5, 7};
   if (t.size() != 3 || t[0] < 'A' || t[0] > 'G' || (t[1] != '-' && t[1] != '#' && t[1] != 'b') ||
       t[2] < '0' || t[2] > '9')
     Fail("bad note '" + t + "' for " + key);
-  int note = Steps[t[0] - 'A'] + (t[1] == '#') - (t[1] == 'b') + 12 * (t[2] - '0');
+  int note = kSteps[t[0] - 'A'] + (t[1] == '#') - (t[1] == 'b') + 12 * (t[2] - '0');
   if (note < 0 || note > 119) Fail("note out of range for " + key);
   return note;
 }

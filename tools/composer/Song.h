@@ -11,27 +11,27 @@
 namespace vt {
 
 // Impulse Tracker limits the song keeps to.
-inline constexpr int MaxChannels = 64;
-inline constexpr int MaxInstruments = 99;
-inline constexpr int MaxPatterns = 200;
-inline constexpr int MaxOrders = 255;  // the 256th byte is the end marker
-inline constexpr int MinRows = 32;
-inline constexpr int MaxRows = 200;
+inline constexpr int kMaxChannels = 64;
+inline constexpr int kMaxInstruments = 99;
+inline constexpr int kMaxPatterns = 200;
+inline constexpr int kMaxOrders = 255;  // the 256th byte is the end marker
+inline constexpr int kMinRows = 32;
+inline constexpr int kMaxRows = 200;
 
 // Note values of a cell: 0..119 (C-0 .. B-9, C-5 = 60) or one of these.
-inline constexpr int NoteNone = -1;
-inline constexpr int NoteFade = 253;
-inline constexpr int NoteCut = 254;
-inline constexpr int NoteOff = 255;
+inline constexpr int kNoteNone = -1;
+inline constexpr int kNoteFade = 253;
+inline constexpr int kNoteCut = 254;
+inline constexpr int kNoteOff = 255;
 
 struct TCell {
-  int Note = NoteNone;
+  int Note = kNoteNone;
   int Instrument = 0;  // 1-based; 0 when the cell names none
   int Volume = -1;     // volume column: 0..64 volume, 128..192 panning; -1 empty
   int Command = 0;     // 1 = A ... 26 = Z; 0 none
   int Param = 0;
 
-  bool Empty() const { return Note == NoteNone && Volume < 0 && Command == 0; }
+  bool Empty() const { return Note == kNoteNone && Volume < 0 && Command == 0; }
   bool operator==(const TCell&) const = default;
 };
 

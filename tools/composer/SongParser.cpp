@@ -109,8 +109,8 @@ void TParser::Statement(const TLine& line) {
     if (!IsName(line.Words[1])) throw TSongError(line.Number, "bad pattern name '" + line.Words[1] + "'");
     for (const TRawPattern& other : Raw_)
       if (other.Name == line.Words[1]) throw TSongError(line.Number, "pattern '" + line.Words[1] + "' defined twice");
-    if (Raw_.size() >= static_cast<std::size_t>(MaxPatterns)) throw TSongError(line.Number, "too many patterns");
-    Raw_.push_back({line.Number, line.Words[1], ReadInt(line.Words[2], MinRows, MaxRows, line.Number, "rows"), {}});
+    if (Raw_.size() >= static_cast<std::size_t>(kMaxPatterns)) throw TSongError(line.Number, "too many patterns");
+    Raw_.push_back({line.Number, line.Words[1], ReadInt(line.Words[2], kMinRows, kMaxRows, line.Number, "rows"), {}});
   } else if (key == "order") OrderLines_.push_back(line);
   else throw TSongError(line.Number, "unknown statement '" + key + "'");
 }
@@ -118,7 +118,7 @@ void TParser::Statement(const TLine& line) {
 void TParser::Channel(const TLine& line) {
   if (line.Words.size() < 2 || !IsName(line.Words[1])) throw TSongError(line.Number, "expected: channel NAME ...");
   if (IndexOf(Song_.Channels, line.Words[1]) >= 0) throw TSongError(line.Number, "channel '" + line.Words[1] + "' defined twice");
-  if (Song_.Channels.size() >= static_cast<std::size_t>(MaxChannels)) throw TSongError(line.Number, "too many channels");
+  if (Song_.Channels.size() >= static_cast<std::size_t>(kMaxChannels)) throw TSongError(line.Number, "too many channels");
   TChannelDef channel;
   channel.Name = line.Words[1];
   std::string instrument;
@@ -136,7 +136,7 @@ void TParser::Channel(const TLine& line) {
 void TParser::Instrument(const TLine& line) {
   if (line.Words.size() < 2 || !IsName(line.Words[1])) throw TSongError(line.Number, "expected: instrument NAME ...");
   if (IndexOf(Song_.Instruments, line.Words[1]) >= 0) throw TSongError(line.Number, "instrument '" + line.Words[1] + "' defined twice");
-  if (Song_.Instruments.size() >= static_cast<std::size_t>(MaxInstruments)) throw TSongError(line.Number, "too many instruments");
+  if (Song_.Instruments.size() >= static_cast<std::size_t>(kMaxInstruments)) throw TSongError(line.Number, "too many instruments");
   TInstrumentDef def;
   def.Name = line.Words[1];
   def.Line = line.Number;
@@ -152,13 +152,13 @@ void TParser::Order(const TLine& line) {
     std::string name = line.Words[i];
     int repeat = 1;
     if (auto star = name.find('*'); star != std::string::npos) {
-      repeat = ReadInt(std::string_view(name).substr(star + 1), 1, MaxOrders, line.Number, "repeat count");
+      repeat = ReadInt(std::string_view(name).substr(star + 1), 1, kMaxOrders, line.Number, "repeat count");
       name.resize(star);
     }
     int index = IndexOf(Song_.Patterns, name);
     if (index < 0) throw TSongError(line.Number, "unknown pattern '" + name + "'");
     for (int k = 0; k < repeat; ++k) {
-      if (Song_.Orders.size() >= static_cast<std::size_t>(MaxOrders)) throw TSongError(line.Number, "too many orders");
+      if (Song_.Orders.size() >= static_cast<std::size_t>(kMaxOrders)) throw TSongError(line.Number, "too many orders");
       Song_.Orders.push_back(index);
     }
   }

@@ -16,12 +16,12 @@
 namespace vt::songtext {
 namespace {
 
-constexpr int MaxRepeat = MaxRows;
-constexpr std::size_t MaxNesting = 32;
+constexpr int kMaxRepeat = kMaxRows;
+constexpr std::size_t kMaxNesting = 32;
 
 void Append(TTrack& out, const TCell& cell, int count, int line) {
-  if (count < 0 || out.size() + static_cast<std::size_t>(count) > static_cast<std::size_t>(MaxRows))
-    throw TSongError(line, "track longer than " + std::to_string(MaxRows) + " rows");
+  if (count < 0 || out.size() + static_cast<std::size_t>(count) > static_cast<std::size_t>(kMaxRows))
+    throw TSongError(line, "track longer than " + std::to_string(kMaxRows) + " rows");
   out.insert(out.end(), static_cast<std::size_t>(count), cell);
 }
 
@@ -42,15 +42,15 @@ int HexDigit(char c) {
 
 // The note head of a cell word at word[0..]; returns its length (0: none).
 std::size_t ReadHead(std::string_view word, TCell& cell, int line) {
-  if (word.starts_with("==")) { cell.Note = NoteOff; return 2; }
-  if (word.starts_with("^^")) { cell.Note = NoteCut; return 2; }
-  if (word.starts_with("~~")) { cell.Note = NoteFade; return 2; }
+  if (word.starts_with("==")) { cell.Note = kNoteOff; return 2; }
+  if (word.starts_with("^^")) { cell.Note = kNoteCut; return 2; }
+  if (word.starts_with("~~")) { cell.Note = kNoteFade; return 2; }
   if (word[0] == '.') return 1;
   if (word[0] == 'x') { cell.Note = 60; return 1; }
-  static constexpr int Steps[7] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
+  static constexpr int kSteps[7] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
   if (word.size() < 3 || word[0] < 'A' || word[0] > 'G')
     throw TSongError(line, "bad cell '" + std::string(word) + "'");
-  int note = Steps[word[0] - 'A'];
+  int note = kSteps[word[0] - 'A'];
   if (word[1] == '#') ++note;
   else if (word[1] == 'b') --note;
   else if (word[1] != '-') throw TSongError(line, "bad note '" + std::string(word) + "'");
@@ -71,8 +71,8 @@ void AppendCell(TTrack& out, std::string_view word, int line) {
     switch (key) {
       case 'v': cell.Volume = ReadNumberAt(word, pos, 0, 64, line, "volume"); break;
       case 'p': cell.Volume = 128 + ReadNumberAt(word, pos, 0, 64, line, "panning"); break;
-      case '/': length = ReadNumberAt(word, pos, 1, MaxRows, line, "length"); break;
-      case '*': repeat = ReadNumberAt(word, pos, 1, MaxRepeat, line, "repeat count"); break;
+      case '/': length = ReadNumberAt(word, pos, 1, kMaxRows, line, "length"); break;
+      case '*': repeat = ReadNumberAt(word, pos, 1, kMaxRepeat, line, "repeat count"); break;
       case ':': {
         if (pos + 3 > word.size() || word[pos] < 'A' || word[pos] > 'Z' ||
             HexDigit(word[pos + 1]) < 0 || HexDigit(word[pos + 2]) < 0)
@@ -174,7 +174,7 @@ const TTrack& TTrackTable::Get(const std::string& name, int line) {
   if (raw == Raw_.end()) throw TSongError(line, "unknown track '" + name + "'");
   if (std::find(Busy_.begin(), Busy_.end(), name) != Busy_.end())
     throw TSongError(raw->second.Line, "track '" + name + "' refers to itself");
-  if (Busy_.size() >= MaxNesting) throw TSongError(line, "tracks nested too deeply");
+  if (Busy_.size() >= kMaxNesting) throw TSongError(line, "tracks nested too deeply");
   Busy_.push_back(name);
   TTrack track = Expand(raw->second.Words, 0, raw->second.Line);
   Busy_.pop_back();
@@ -202,7 +202,7 @@ void TTrackTable::AppendWord(TTrack& out, const std::string& word, int line) {
   while (pos < word.size()) {
     char op = word[pos++];
     bool negative = op == '-';
-    int amount = ReadNumberAt(word, pos, 0, op == '%' ? 400 : MaxRows, line, "track operator");
+    int amount = ReadNumberAt(word, pos, 0, op == '%' ? 400 : kMaxRows, line, "track operator");
     switch (op) {
       case '+':
       case '-':
@@ -216,8 +216,8 @@ void TTrackTable::AppendWord(TTrack& out, const std::string& word, int line) {
         TTrack once = track;
         track.clear();
         for (int k = 0; k < amount; ++k) {
-          if (track.size() + once.size() > static_cast<std::size_t>(MaxRows))
-            throw TSongError(line, "track longer than " + std::to_string(MaxRows) + " rows");
+          if (track.size() + once.size() > static_cast<std::size_t>(kMaxRows))
+            throw TSongError(line, "track longer than " + std::to_string(kMaxRows) + " rows");
           track.insert(track.end(), once.begin(), once.end());
         }
         break;
@@ -238,8 +238,8 @@ void TTrackTable::AppendWord(TTrack& out, const std::string& word, int line) {
       default: throw TSongError(line, "bad track operator in '" + word + "'");
     }
   }
-  if (out.size() + track.size() > static_cast<std::size_t>(MaxRows))
-    throw TSongError(line, "track longer than " + std::to_string(MaxRows) + " rows");
+  if (out.size() + track.size() > static_cast<std::size_t>(kMaxRows))
+    throw TSongError(line, "track longer than " + std::to_string(kMaxRows) + " rows");
   out.insert(out.end(), track.begin(), track.end());
 }
 

@@ -10,11 +10,11 @@
 namespace vt::synth {
 namespace {
 
-constexpr double Sr = SampleRate;
-constexpr double TwoPi = 2 * dsp::Pi;
+constexpr double kSr = kSampleRate;
+constexpr double kTwoPi = 2 * dsp::kPi;
 
 std::size_t Length(TParams& p, double fallback) {
-  return static_cast<std::size_t>(p.Num("seconds", fallback, 0.02, 10) * Sr);
+  return static_cast<std::size_t>(p.Num("seconds", fallback, 0.02, 10) * kSr);
 }
 
 dsp::TNoise NoiseOf(TParams& p) {
@@ -30,8 +30,8 @@ double Drive(double x, double amount) {
 struct TSweep {
   double Start, End, Tau, Phase = 0;
   double Next(double t) {
-    Phase += (End + (Start - End) * std::exp(-t / Tau)) / Sr;
-    return std::sin(TwoPi * Phase);
+    Phase += (End + (Start - End) * std::exp(-t / Tau)) / kSr;
+    return std::sin(kTwoPi * Phase);
   }
 };
 
@@ -44,11 +44,11 @@ TRendered Kick(TParams& p) {
   const std::size_t n = Length(p, 0.5);
   auto noise = NoiseOf(p);
   dsp::TBiquad soften;
-  soften.Set(dsp::TFilterKind::fkLowPass, 4000, 0.707, Sr);
+  soften.Set(dsp::TFilterKind::fkLowPass, 4000, 0.707, kSr);
   TRendered out;
   out.Signal.resize(n);
   for (std::size_t i = 0; i < n; ++i) {
-    double t = static_cast<double>(i) / Sr;
+    double t = static_cast<double>(i) / kSr;
     double attack = std::min(1.0, t / 0.0015);
     double x = body.Next(t) * std::exp(-t / decay) * attack;
     x += click * soften.Process(noise.Next()) * std::exp(-t / 0.003);
@@ -63,16 +63,16 @@ TRendered Snare(TParams& p) {
   const std::size_t n = Length(p, 0.35);
   auto noise = NoiseOf(p);
   dsp::TBiquad high, body;
-  high.Set(dsp::TFilterKind::fkHighPass, p.Num("cutoff", 1800, 100, 15000), 0.707, Sr);
-  body.Set(dsp::TFilterKind::fkBandPass, p.Num("band", 5000, 200, 15000), 0.8, Sr);
+  high.Set(dsp::TFilterKind::fkHighPass, p.Num("cutoff", 1800, 100, 15000), 0.707, kSr);
+  body.Set(dsp::TFilterKind::fkBandPass, p.Num("band", 5000, 200, 15000), 0.8, kSr);
   TRendered out;
   out.Signal.resize(n);
   double phase1 = 0, phase2 = 0;
   for (std::size_t i = 0; i < n; ++i) {
-    double t = static_cast<double>(i) / Sr;
-    phase1 += tone * (1 + 0.4 * std::exp(-t / 0.01)) / Sr;
-    phase2 += tone * 1.63 / Sr;
-    double drum = (std::sin(TwoPi * phase1) + 0.45 * std::sin(TwoPi * phase2)) * std::exp(-t / toneDecay);
+    double t = static_cast<double>(i) / kSr;
+    phase1 += tone * (1 + 0.4 * std::exp(-t / 0.01)) / kSr;
+    phase2 += tone * 1.63 / kSr;
+    double drum = (std::sin(kTwoPi * phase1) + 0.45 * std::sin(kTwoPi * phase2)) * std::exp(-t / toneDecay);
     double w = noise.Next();
     double hiss = (high.Process(w) + 0.6 * body.Process(w)) * level * std::exp(-t / noiseDecay);
     out.Signal[i] = (drum + hiss) * std::min(1.0, t / 0.0008);
@@ -83,20 +83,20 @@ TRendered Snare(TParams& p) {
 TRendered Hat(TParams& p) {
   // The metallic part: six square waves at inharmonic ratios, as the classic
   // analogue cymbal circuits do, mixed with noise and high-passed.
-  static constexpr double Ratios[6] = {2.0, 3.0, 4.16, 5.43, 6.79, 8.21};
+  static constexpr double kRatios[6] = {2.0, 3.0, 4.16, 5.43, 6.79, 8.21};
   const double pitch = p.Num("pitch", 40, 10, 400), metal = p.Num("metal", 0.5, 0, 1);
   const double decay = p.Num("decay", 0.04, 0.002, 5);
   const double cutoff = p.Num("cutoff", 7000, 500, 16000);
   const std::size_t n = Length(p, 0.2);
   auto noise = NoiseOf(p);
   dsp::TBiquad hp1, hp2;
-  hp1.Set(dsp::TFilterKind::fkHighPass, cutoff, 0.707, Sr);
-  hp2.Set(dsp::TFilterKind::fkHighPass, cutoff, 0.707, Sr);
+  hp1.Set(dsp::TFilterKind::fkHighPass, cutoff, 0.707, kSr);
+  hp2.Set(dsp::TFilterKind::fkHighPass, cutoff, 0.707, kSr);
   TRendered out;
   out.Signal.resize(n);
   for (std::size_t i = 0; i < n; ++i) {
-    double t = static_cast<double>(i) / Sr, m = 0;
-    for (double r : Ratios) m += std::sin(TwoPi * pitch * r * t) >= 0 ? 1.0 : -1.0;
+    double t = static_cast<double>(i) / kSr, m = 0;
+    for (double r : kRatios) m += std::sin(kTwoPi * pitch * r * t) >= 0 ? 1.0 : -1.0;
     double x = metal * m / 6 + (1 - metal) * noise.Next();
     out.Signal[i] = hp2.Process(hp1.Process(x)) * std::exp(-t / decay) * std::min(1.0, t / 0.0005);
   }
@@ -113,8 +113,8 @@ TRendered Boom(TParams& p) {
   TRendered out;
   out.Signal.resize(n);
   for (std::size_t i = 0; i < n; ++i) {
-    double t = static_cast<double>(i) / Sr;
-    if (i % 32 == 0) dark.Set(dsp::TFilterKind::fkLowPass, 150 + 3000 * std::exp(-t / 0.15), 0.9, Sr);
+    double t = static_cast<double>(i) / kSr;
+    if (i % 32 == 0) dark.Set(dsp::TFilterKind::fkLowPass, 150 + 3000 * std::exp(-t / 0.15), 0.9, kSr);
     double x = body.Next(t) * std::exp(-t / decay);
     x += rumble * dark.Process(noise.Next()) * std::exp(-t / noiseDecay);
     out.Signal[i] = Drive(x * std::min(1.0, t / 0.002), drive);
@@ -132,7 +132,7 @@ TRendered Riser(TParams& p) {
   out.Signal.resize(n);
   for (std::size_t i = 0; i < n; ++i) {
     double u = static_cast<double>(i) / static_cast<double>(n);
-    if (i % 32 == 0) band.Set(dsp::TFilterKind::fkBandPass, start * std::pow(end / start, u), q, Sr);
+    if (i % 32 == 0) band.Set(dsp::TFilterKind::fkBandPass, start * std::pow(end / start, u), q, kSr);
     out.Signal[i] = band.Process(noise.Next()) * u * u;
   }
   return out;

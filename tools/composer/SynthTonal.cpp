@@ -14,7 +14,7 @@
 namespace vt::synth {
 namespace {
 
-constexpr double Sr = SampleRate;
+constexpr double kSr = kSampleRate;
 
 dsp::TWave WaveOf(TParams& p, const std::string& key, const std::string& fallback) {
   std::string name = p.Text(key, fallback);
@@ -39,13 +39,13 @@ struct TBank {
     Sub = p.Num("sub", 0, 0, 1);
     dsp::TNoise noise(static_cast<std::uint32_t>(p.Int("seed", 1, 0, 1000000)));
     auto q = [&](double hz) {
-      return quantize ? std::max(1.0, std::round(hz * loopSamples / Sr)) * Sr / loopSamples : hz;
+      return quantize ? std::max(1.0, std::round(hz * loopSamples / kSr)) * kSr / loopSamples : hz;
     };
     double base = baseHz;
     if (quantize) {
       // A multiple of 4 cycles keeps the octaves below whole as well.
-      double cycles = std::max(4.0, 4.0 * std::round(baseHz * loopSamples / Sr / 4.0));
-      base = cycles * Sr / loopSamples;
+      double cycles = std::max(4.0, 4.0 * std::round(baseHz * loopSamples / kSr / 4.0));
+      base = cycles * kSr / loopSamples;
     }
     PitchFactor = base / baseHz;
     for (int v = 0; v < voices; ++v) {
@@ -62,7 +62,7 @@ struct TBank {
     for (const auto& [hz, phase] : Voices) v += Main.At(phase + hz * t);
     v *= Gain;
     if (Mix2 > 0) v = v * (1 - Mix2) + Mix2 * Second.At(SecondHz * t);
-    if (Sub > 0) v += Sub * std::sin(2 * dsp::Pi * SubHz * t);
+    if (Sub > 0) v += Sub * std::sin(2 * dsp::kPi * SubHz * t);
     return v;
   }
 
@@ -74,19 +74,19 @@ struct TBank {
 }  // namespace
 
 TRendered Tone(TParams& p, double rootHz) {
-  const double loop = std::round(p.Num("cycle", 1.0, 0.1, 4.0) * Sr);
+  const double loop = std::round(p.Num("cycle", 1.0, 0.1, 4.0) * kSr);
   TBank bank(p, rootHz, true, loop);
   dsp::TBiquad filter;
-  filter.Set(dsp::TFilterKind::fkLowPass, p.Num("cutoff", 18000, 20, 20000), p.Num("q", 0.707, 0.3, 8), Sr);
+  filter.Set(dsp::TFilterKind::fkLowPass, p.Num("cutoff", 18000, 20, 20000), p.Num("q", 0.707, 0.3, 8), kSr);
   // The filter runs in for a while before the kept part so its start-up
   // transient is gone by the loop (the input itself is periodic).
-  const std::size_t preroll = static_cast<std::size_t>(0.5 * Sr);
-  const std::size_t head = static_cast<std::size_t>(0.01 * Sr);
+  const std::size_t preroll = static_cast<std::size_t>(0.5 * kSr);
+  const std::size_t head = static_cast<std::size_t>(0.01 * kSr);
   const std::size_t total = preroll + head + static_cast<std::size_t>(loop);
   TRendered out;
   out.Signal.reserve(total - preroll);
   for (std::size_t i = 0; i < total; ++i) {
-    double y = filter.Process(bank.At(static_cast<double>(i) / Sr));
+    double y = filter.Process(bank.At(static_cast<double>(i) / kSr));
     if (i >= preroll) out.Signal.push_back(y);
   }
   out.Loop = true;
@@ -102,12 +102,12 @@ TRendered Pluck(TParams& p, double rootHz) {
   const double start = p.Num("cutoff", 6000, 20, 20000), end = p.Num("cutoffend", 800, 20, 20000);
   const double sweep = p.Num("sweep", 0.15, 0.001, 10), q = p.Num("q", 0.707, 0.3, 8);
   dsp::TBiquad filter;
-  const std::size_t n = static_cast<std::size_t>(seconds * Sr);
+  const std::size_t n = static_cast<std::size_t>(seconds * kSr);
   TRendered out;
   out.Signal.resize(n);
   for (std::size_t i = 0; i < n; ++i) {
-    double t = static_cast<double>(i) / Sr;
-    if (i % 16 == 0) filter.Set(dsp::TFilterKind::fkLowPass, end + (start - end) * std::exp(-t / sweep), q, Sr);
+    double t = static_cast<double>(i) / kSr;
+    if (i % 16 == 0) filter.Set(dsp::TFilterKind::fkLowPass, end + (start - end) * std::exp(-t / sweep), q, kSr);
     out.Signal[i] = filter.Process(bank.At(t)) * std::exp(-t / decay);
   }
   return out;
@@ -117,14 +117,14 @@ TRendered Bell(TParams& p, double rootHz) {
   const double ratio = p.Num("ratio", 3.5, 0.1, 16), index = p.Num("index", 2.0, 0, 20);
   const double idecay = p.Num("idecay", 0.4, 0.005, 10), decay = p.Num("decay", 1.2, 0.01, 10);
   const double seconds = p.Num("seconds", 2.5, 0.05, 8);
-  const std::size_t n = static_cast<std::size_t>(seconds * Sr);
+  const std::size_t n = static_cast<std::size_t>(seconds * kSr);
   TRendered out;
   out.Signal.resize(n);
   for (std::size_t i = 0; i < n; ++i) {
-    double t = static_cast<double>(i) / Sr;
-    double mod = index * std::exp(-t / idecay) * std::sin(2 * dsp::Pi * rootHz * ratio * t);
-    double body = std::sin(2 * dsp::Pi * rootHz * t + mod);
-    double shimmer = 0.2 * std::sin(2 * dsp::Pi * rootHz * 4.0 * t) * std::exp(-t / (decay * 0.3));
+    double t = static_cast<double>(i) / kSr;
+    double mod = index * std::exp(-t / idecay) * std::sin(2 * dsp::kPi * rootHz * ratio * t);
+    double body = std::sin(2 * dsp::kPi * rootHz * t + mod);
+    double shimmer = 0.2 * std::sin(2 * dsp::kPi * rootHz * 4.0 * t) * std::exp(-t / (decay * 0.3));
     out.Signal[i] = (body + shimmer) * std::exp(-t / decay);
   }
   return out;

@@ -28,15 +28,15 @@ struct TFontStyle {
 // font2A: the captions (MUSIC, CODE, GFX): a wide heavy sans.
 // FontOrbit: the greetings, drawn at four times size and reduced: a round geometric face.
 inline constexpr std::array<TFontStyle, 5> kFontStyles{{
-    {&Font0Spec, "/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf", 3, 14, 1, 1, 0.4,
+    {&kFont0, "/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf", 3, 14, 1, 1, 0.4,
      0.0, true},
-    {&Font0ASpec, "/usr/share/fonts/truetype/dejavu/DejaVuSerifCondensed-Bold.ttf", 6, 19, 1.5, 1.5,
+    {&kFont0A, "/usr/share/fonts/truetype/dejavu/DejaVuSerifCondensed-Bold.ttf", 6, 19, 1.5, 1.5,
      0.5, 0.0, true},
-    {&Font1Spec, "/usr/share/fonts/truetype/freefont/FreeSansBoldOblique.ttf", 5, 15, 1, 1, 0.8, 0.0,
+    {&kFont1, "/usr/share/fonts/truetype/freefont/FreeSansBoldOblique.ttf", 5, 15, 1, 1, 0.8, 0.0,
      true},
-    {&Font2ASpec, "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", 4, 23, 1.5, 1.5, 1.0, 0.0,
+    {&kFont2A, "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", 4, 23, 1.5, 1.5, 1.0, 0.0,
      false},
-    {&FontOrbitSpec, "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf", 4, 26, 2, 2, 2.0, 0.0,
+    {&kFontOrbit, "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf", 4, 26, 2, 2, 2.0, 0.0,
      false},
 }};
 

@@ -21,8 +21,7 @@ inline constexpr int kGlyphRows = 6;
 static_assert(kFontGlyphCount <= kGlyphColumns * kGlyphRows);
 
 // The five fonts in the order the generator writes them.
-inline constexpr std::array<const TFontSpec*, 5> kAllFonts{&Font0Spec, &Font0ASpec, &Font1Spec,
-                                                           &Font2ASpec, &FontOrbitSpec};
+inline constexpr std::array<const TFontSpec*, 5> kAllFonts{&kFont0, &kFont0A, &kFont1, &kFont2A, &kFontOrbit};
 
 // The picture's name inside gfx/ ("font0.tga" for the show's "gfx\font0.tga").
 inline std::string_view PictureFileName(const TFontSpec& font) {

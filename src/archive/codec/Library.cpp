@@ -18,9 +18,9 @@ int32_t CompressData(const void* source, void* target, int32_t sourceLength, int
   if (!target) return static_cast<int32_t>(bound);
   if (targetCapacity < 0) return -1;
   // zlib wants a valid pointer even for an empty input.
-  static const Bytef empty = 0;
+  static const Bytef kEmptyInput = 0;
   uLongf written = static_cast<uLongf>(targetCapacity);
-  const Bytef* from = sourceLength > 0 ? static_cast<const Bytef*>(source) : &empty;
+  const Bytef* from = sourceLength > 0 ? static_cast<const Bytef*>(source) : &kEmptyInput;
   if (compress2(static_cast<Bytef*>(target), &written, from, static_cast<uLong>(sourceLength), 9) != Z_OK)
     return -1;
   return static_cast<int32_t>(written);
