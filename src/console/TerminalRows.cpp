@@ -226,8 +226,9 @@ void TTerminalEncoder::DrawChangesIn(const TConsoleCell* now, TConsoleCell* last
       mask &= mask - 1;
       const std::int32_t col = screenX + x;
       if (x < fastEnd) {
-        // The usual case: right of a cell written on this row, left of
-        // the last column.
+        // The usual case: a cell left of the last column written on this
+        // row before, so the cursor is on the row left of x, no wrap
+        // pending.
         w.Reach(now + x, col - t.Col);
         w.PutKnown(now[x]);
         t.Col = col + 1;
