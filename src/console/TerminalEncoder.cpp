@@ -21,14 +21,6 @@ namespace {
 constexpr std::size_t kMaxCellBytes = 56;
 constexpr std::size_t kFrameOverhead = 256;
 
-std::size_t Digits(std::int32_t n) {
-  if (n < 10) return 1;
-  if (n < 100) return 2;
-  std::size_t d = 3;
-  for (n /= 1000; n > 0; n /= 10) ++d;
-  return d;
-}
-
 bool IsBlank(const TConsoleCell& c) {
   return (c.Char == 0 || c.Char == ' ' || c.Char == 0xFF) && ((c.Attr >> 4) & 15) == 0;
 }
@@ -86,84 +78,40 @@ void TTerminalEncoder::SetColorMode(TColorMode mode) {
 void TTerminalEncoder::Reserve(std::size_t cells) {
   const std::size_t need = cells * kMaxCellBytes + kFrameOverhead;
   if (Out_.size() < need) Out_.resize(need);
-  Pos_ = Out_.data();
+  Term_.P = Out_.data();
 }
 
 void TTerminalEncoder::Put(std::string_view s) {
-  std::memcpy(Pos_, s.data(), s.size());
-  Pos_ += s.size();
+  std::memcpy(Term_.P, s.data(), s.size());
+  Term_.P += s.size();
 }
 
 void TTerminalEncoder::PutCells(const TConsoleCell* cells, std::int32_t count) {
-  // Everything in locals for the loop: the stores go through char pointers.
+  // A local copy for the loop: the stores through char pointers could
+  // alias the member.
   const int mode = Mode_ == TColorMode::cmTrueColor;
   const std::int32_t lastCol = View_.Terminal.X - 1;
-  char* p = Pos_;
-  TPen pen = Pen_;
-  std::int32_t col = CurCol_;
-  bool wrap = PendingWrap_;
+  TTermState t = Term_;
   for (std::int32_t i = 0; i < count; ++i) {
     const std::uint32_t attr = cells[i].Attr & 0xFFu;
-    if (static_cast<TPen>(attr) != pen) {
-      const TColorSeq* q = SeqFor(mode, pen, attr);
-      std::memcpy(p, q->Text, sizeof q->Text);
-      p += q->Length;
-      pen = static_cast<TPen>(attr);
+    if (static_cast<std::int32_t>(attr) != t.Pen) {
+      const TColorSeq* q = SeqFor(mode, t.Pen, attr);
+      std::memcpy(t.P, q->Text, sizeof q->Text);
+      t.P += q->Length;
+      t.Pen = static_cast<std::int32_t>(attr);
     }
     // Three bytes and the length after them: the buffer has slack.
     const TUtf8Char& u = kCp437Utf8Table[cells[i].Char];
-    std::memcpy(p, &u, sizeof u);
-    p += u.Length;
+    std::memcpy(t.P, &u, sizeof u);
+    t.P += u.Length;
     // At the last column the cursor stays put with a pending wrap.
-    if (col >= lastCol) {
-      wrap = true;
+    if (t.Col >= lastCol) {
+      t.Wrap = true;
     } else {
-      ++col;
+      ++t.Col;
     }
   }
-  Pos_ = p;
-  Pen_ = pen;
-  CurCol_ = col;
-  PendingWrap_ = wrap;
-}
-
-std::size_t TTerminalEncoder::CellCost(const TConsoleCell& cell, TPen& pen) const {
-  std::size_t cost = Cp437Utf8(cell.Char).Length;
-  const std::uint32_t a = cell.Attr & 0xFFu;
-  if (const TColorSeq* q = SeqFor(Mode_ == TColorMode::cmTrueColor, pen, a)) cost += q->Length;
-  pen = static_cast<TPen>(a);
-  return cost;
-}
-
-void TTerminalEncoder::MoveTo(std::int32_t col, std::int32_t row) {
-  const bool known = CurRow_ >= 0 && CurCol_ >= 0;
-  if (known && !PendingWrap_ && CurRow_ == row && CurCol_ == col) return;
-  // Absolute move: ESC [ row ; col H, parts left out where they are 1.
-  std::size_t best = 3 + (row > 0 || col > 0 ? Digits(row + 1) : 0) + (col > 0 ? 1 + Digits(col + 1) : 0);
-  enum { mvAbsolute, mvForward, mvReturn, mvNewLine } how = mvAbsolute;
-  if (known && !PendingWrap_ && CurRow_ == row && col > CurCol_) {
-    const std::size_t cost = 3 + (col - CurCol_ > 1 ? Digits(col - CurCol_) : 0);
-    if (cost < best) best = cost, how = mvForward;
-  }
-  if (known && col == 0 && CurRow_ == row && best > 1) best = 1, how = mvReturn;
-  if (known && col == 0 && CurRow_ + 1 == row && best > 2) best = 2, how = mvNewLine;
-  switch (how) {
-    case mvAbsolute:
-      Pos_ = WriteMoveTo(Pos_, col, row);
-      break;
-    case mvForward:
-      Pos_ = WriteForward(Pos_, col - CurCol_);
-      break;
-    case mvReturn:
-      *Pos_++ = '\r';
-      break;
-    case mvNewLine:
-      Put("\r\n");
-      break;
-  }
-  CurCol_ = col;
-  CurRow_ = row;
-  PendingWrap_ = false;
+  Term_ = t;
 }
 
 void TTerminalEncoder::PlaceCursor(TCoord cursor) {
@@ -171,7 +119,7 @@ void TTerminalEncoder::PlaceCursor(TCoord cursor) {
   const std::int32_t y = cursor.Y - View_.Source.Y;
   const bool inside = x >= 0 && y >= 0 && x < View_.Size.X && y < View_.Size.Y;
   if (inside) {
-    MoveTo(View_.Screen.X + x, View_.Screen.Y + y);
+    MoveTo(Term_, View_.Screen.X + x, View_.Screen.Y + y);
     if (CursorShown_ != 1) Put("\x1b[?25h");
     CursorShown_ = 1;
   } else if (CursorShown_ != 0) {
@@ -182,28 +130,8 @@ void TTerminalEncoder::PlaceCursor(TCoord cursor) {
 
 void TTerminalEncoder::DrawRun(const TConsoleCell* row, std::int32_t from, std::int32_t to,
                                std::int32_t screenRow) {
-  MoveTo(View_.Screen.X + from, screenRow);
+  MoveTo(Term_, View_.Screen.X + from, screenRow);
   PutCells(row + from, to - from);
-}
-
-void TTerminalEncoder::Reach(const TConsoleCell* now, std::int32_t x, std::int32_t screenRow) {
-  const std::int32_t screenX = View_.Screen.X;
-  const std::int32_t col = screenX + x;
-  const std::int32_t gap = col - CurCol_;
-  // Re-sending a few unchanged cells in between may be shorter than a
-  // move (3 or 4 bytes); each cell costs at least one byte.
-  if (gap > 0 && gap <= 4 && CurRow_ == screenRow && !PendingWrap_) {
-    const std::int32_t from = CurCol_ - screenX;
-    TPen pen = Pen_, penAfterMove = Pen_;
-    std::size_t fill = 0;
-    for (std::int32_t g = from; g <= x; ++g) fill += CellCost(now[g], pen);
-    const std::size_t moved = (gap > 1 ? 4 : 3) + CellCost(now[x], penAfterMove);
-    if (fill <= moved) {
-      PutCells(now + from, x - from);
-      return;
-    }
-  }
-  MoveTo(col, screenRow);
 }
 
 std::string_view TTerminalEncoder::EncodeFrame(std::span<const TConsoleCell> cells,
@@ -212,12 +140,12 @@ std::string_view TTerminalEncoder::EncodeFrame(std::span<const TConsoleCell> cel
   const std::size_t count = static_cast<std::size_t>(std::max(bufferSize.X, 0)) *
                             static_cast<std::size_t>(std::max(bufferSize.Y, 0));
   Reserve(static_cast<std::size_t>(viewport.Size.X) * viewport.Size.Y);
-  char* const start = Pos_;
+  char* const start = Term_.P;
   const bool full = !Valid_ || !(viewport == View_) || !(bufferSize == BufferSize_) ||
                     cells.size() < count;
   // Synchronized output: the terminal shows the frame only once it is whole.
   Put("\x1b[?2026h");
-  char* const body = Pos_;
+  char* const body = Term_.P;
   const std::int32_t width = viewport.Size.X;
   if (full) {
     View_ = viewport;
@@ -227,9 +155,7 @@ std::string_view TTerminalEncoder::EncodeFrame(std::span<const TConsoleCell> cel
     // Reset the colours before clearing: many terminals clear with the
     // current background.
     Put("\x1b[0m\x1b[2J");
-    Pen_ = kUnknownPen;
-    CurCol_ = CurRow_ = -1;
-    PendingWrap_ = false;
+    Term_ = TTermState{.P = Term_.P};  // cursor and pen unknown
     CursorShown_ = -1;
     for (std::int32_t r = 0; r < viewport.Size.Y; ++r) {
       const std::size_t offset = static_cast<std::size_t>(viewport.Source.Y + r) * bufferSize.X +
@@ -247,19 +173,19 @@ std::string_view TTerminalEncoder::EncodeFrame(std::span<const TConsoleCell> cel
       DrawChanges(cells.data() + offset, Last_.data() + offset, width, viewport.Screen.Y + r);
     }
   }
-  const bool changed = Pos_ != body;
+  const bool changed = Term_.P != body;
   PlaceCursor(cursor);
-  if (!full && !changed && Pos_ == body) return {};
+  if (!full && !changed && Term_.P == body) return {};
   Put("\x1b[?2026l");
-  return {start, static_cast<std::size_t>(Pos_ - start)};
+  return {start, static_cast<std::size_t>(Term_.P - start)};
 }
 
 std::string_view TTerminalEncoder::EncodeCursor(TCoord cursor) {
   if (!Valid_) return {};
   Reserve(0);
-  char* const start = Pos_;
+  char* const start = Term_.P;
   PlaceCursor(cursor);
-  return {start, static_cast<std::size_t>(Pos_ - start)};
+  return {start, static_cast<std::size_t>(Term_.P - start)};
 }
 
 std::string_view TTerminalEncoder::EncodeTranscript(std::span<const TConsoleCell> cells,
@@ -268,7 +194,7 @@ std::string_view TTerminalEncoder::EncodeTranscript(std::span<const TConsoleCell
   std::int32_t rows = std::max(bufferSize.Y, 0);
   if (cells.size() < static_cast<std::size_t>(w) * rows) rows = w > 0 ? static_cast<std::int32_t>(cells.size() / w) : 0;
   Reserve(static_cast<std::size_t>(w) * rows + rows);
-  char* const start = Pos_;
+  char* const start = Term_.P;
   auto rowEnd = [&](std::int32_t r) {
     std::int32_t e = w;
     while (e > 0 && IsBlank(cells[static_cast<std::size_t>(r) * w + e - 1])) --e;
@@ -287,9 +213,9 @@ std::string_view TTerminalEncoder::EncodeTranscript(std::span<const TConsoleCell
       if (f != fore || b != back) {
         Put("\x1b[");
         if (f == 7) Put("39"); else Put(Parameters(kSeqs.Fore[m][f]));
-        *Pos_++ = ';';
+        *Term_.P++ = ';';
         if (b == 0) Put("49"); else Put(Parameters(kSeqs.Back[m][b]));
-        *Pos_++ = 'm';
+        *Term_.P++ = 'm';
         fore = f;
         back = b;
       }
@@ -299,7 +225,7 @@ std::string_view TTerminalEncoder::EncodeTranscript(std::span<const TConsoleCell
     Put("\r\n");
   }
   Valid_ = false;  // the terminal no longer shows the last frame
-  return {start, static_cast<std::size_t>(Pos_ - start)};
+  return {start, static_cast<std::size_t>(Term_.P - start)};
 }
 
 }  // namespace vt

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "console/ConsoleHost.h"
+#include "console/TerminalBytes.h"
 
 namespace vt {
 
@@ -80,23 +81,16 @@ class TTerminalEncoder {
   std::string_view EncodeTranscript(std::span<const TConsoleCell> cells, TCoord bufferSize);
 
  private:
-  // The terminal's colours: an attribute's low byte, -1 when unknown.
-  using TPen = std::int32_t;
-  static constexpr TPen kUnknownPen = -1;
   void Reserve(std::size_t cells);
   void Put(std::string_view s);
   void PutCells(const TConsoleCell* cells, std::int32_t count);
-  std::size_t CellCost(const TConsoleCell& cell, TPen& pen) const;
-  void MoveTo(std::int32_t col, std::int32_t row);
   void PlaceCursor(TCoord cursor);
   void DrawRun(const TConsoleCell* row, std::int32_t from, std::int32_t to, std::int32_t screenRow);
   // The changed cells of one row, written; the row is taken into Last_.
+  // Only after a full redraw of the viewport: the cursor and pen are known.
   void DrawChanges(const TConsoleCell* now, TConsoleCell* last, std::int32_t width, std::int32_t screenRow);
   template <int Mode>
   void DrawChangesIn(const TConsoleCell* now, TConsoleCell* last, std::int32_t width, std::int32_t screenRow);
-  // A changed cell that does not follow the last one written: re-send the
-  // unchanged cells in between when that is shorter than a move.
-  void Reach(const TConsoleCell* now, std::int32_t x, std::int32_t screenRow);
 
   TColorMode Mode_;
   bool Valid_ = false;
@@ -104,10 +98,7 @@ class TTerminalEncoder {
   TCoord BufferSize_{};
   std::vector<TConsoleCell> Last_;  // the cells the terminal shows, buffer layout
   std::vector<char> Out_;           // reused output buffer
-  char* Pos_ = nullptr;
-  TPen Pen_ = kUnknownPen;
-  std::int32_t CurCol_ = -1, CurRow_ = -1;  // terminal cursor, -1 unknown
-  bool PendingWrap_ = false;
+  terminal::TTermState Term_;       // where the bytes go, the terminal's cursor and pen
   int CursorShown_ = -1;  // -1 unknown, 0 hidden, 1 shown
 };
 

@@ -113,8 +113,8 @@ __attribute__((noinline)) bool WeighFill(const TConsoleCell* c, std::int32_t gap
 }
 
 // Whether re-sending the gap cells before the changed cell c[0] (gap of
-// them, 1 to 4, after a cell written with pen) is no longer than a forward
-// move. The colour sequences along the gap are never shorter in all than
+// them, 1 to 4, the terminal writing in the colours pen) is no longer
+// than a forward move. The colour sequences along the gap are never shorter in all than
 // the one from the pen straight to c[0]: each colour that one sets is set
 // on the way, and one sequence setting both colours is never longer than
 // two setting one each. So the fill costs at least the gap's characters
@@ -140,6 +140,61 @@ inline bool FillIsShorter(const TConsoleCell* c, std::int32_t gap, std::uint32_t
   return otherColours == 0 || WeighFill(c, gap, pen, pairLengths);
 }
 
+// The cells of a changed row in one colour mode, written through the row
+// loop's terminal state. The pen is known (the diff follows a full redraw).
+template <int Mode>
+class TRowWriter {
+ public:
+  explicit TRowWriter(TTermState& t) : T_(t) {}
+
+  // One cell at the cursor: its colours where they change, its character.
+  // The cursor column is left to the caller.
+  void PutKnown(const TConsoleCell cell) {
+    // Sequences are copied with a fixed size that covers the longest one
+    // of the mode: the buffer has slack.
+    constexpr std::size_t kSeqCopy = Mode ? sizeof(TColorSeq::Text) : 16;
+    const std::uint32_t attr = cell.Attr & 0xFFu;
+    if (static_cast<std::int32_t>(attr) != T_.Pen) {
+      const TColorSeq* q = Seqs_[T_.Pen][attr];
+      std::memcpy(T_.P, q->Text, kSeqCopy);
+      T_.P += q->Length;
+      T_.Pen = static_cast<std::int32_t>(attr);
+    }
+    const TUtf8Char& u = kCp437Utf8Table[cell.Char];
+    std::memcpy(T_.P, &u, sizeof u);
+    T_.P += u.Length;
+  }
+
+  // One cell at the cursor, which moves right, or stays at the last column
+  // with a wrap pending.
+  void Put(const TConsoleCell cell, std::int32_t lastCol) {
+    PutKnown(cell);
+    if (T_.Col >= lastCol) {
+      T_.Wrap = true;
+    } else {
+      ++T_.Col;
+    }
+  }
+
+  // The cursor gap columns right along its row (CanGoForward) to the
+  // changed cell c[0]: the cells in between re-sent where that is no
+  // longer than the forward move (c[0]'s own character counts on both
+  // sides and is left out), else the move.
+  void Reach(const TConsoleCell* c, std::int32_t gap) {
+    if (gap == 0) return;
+    if (gap <= 4 && FillIsShorter(c, gap, static_cast<std::uint32_t>(T_.Pen), kPairLengths.Length[Mode])) {
+      for (std::int32_t k = gap; k > 0; --k) PutKnown(c[-k]);
+      T_.Col += gap;
+    } else {
+      Forward(T_, gap);
+    }
+  }
+
+ private:
+  TTermState& T_;
+  const TColorSeq* const (&Seqs_)[256][256] = kPairSeqs.Seq[Mode];
+};
+
 }  // namespace
 
 void TTerminalEncoder::DrawChanges(const TConsoleCell* now, TConsoleCell* last, std::int32_t width,
@@ -153,135 +208,44 @@ void TTerminalEncoder::DrawChanges(const TConsoleCell* now, TConsoleCell* last, 
 template <int Mode>
 void TTerminalEncoder::DrawChangesIn(const TConsoleCell* now, TConsoleCell* last, std::int32_t width,
                                      std::int32_t screenRow) {
-  // The state in locals (stores through char pointers could alias the
-  // members), handed back and forth around the rarer moves.
-  const auto& pairLengths = kPairLengths.Length[Mode];
-  const auto& seqs = kPairSeqs.Seq[Mode];
-  // Sequences are copied with a fixed size that covers the longest one of
-  // the mode: the buffer has slack.
-  constexpr std::size_t kSeqCopy = Mode ? sizeof(TColorSeq::Text) : 16;
+  // A local copy for the loop (the stores through char pointers could
+  // alias the member); the writes and moves take it by reference.
+  TTermState t = Term_;
+  TRowWriter<Mode> w(t);
   const std::int32_t screenX = View_.Screen.X;
   const std::int32_t lastCol = View_.Terminal.X - 1;
-  // Cells left of `safe` leave the cursor right after them (no pending
-  // wrap): there the cursor column follows from the last cell written.
+  // Cells left of `safe` leave the cursor right after them, no wrap
+  // pending.
   const std::int32_t safe = std::clamp(lastCol - screenX, 0, width);
-  char* p = Pos_;
-  TPen pen = Pen_;
-  std::int32_t col = CurCol_, row = CurRow_;
-  bool wrap = PendingWrap_;
-  // Right after cell lastX of this row, written in this call, with its
-  // colours; col is then screenX + lastX + 1 and only set on leaving.
-  bool inRow = false;
-  std::int32_t fastEnd = 0;  // safe while inRow, else 0: one test a cell
-  std::int32_t lastX = 0;
-  // One cell at the cursor with known colours: its colours when they
-  // change, its character.
-  auto putKnown = [&](const TConsoleCell cell) {
-    const std::uint32_t attr = cell.Attr & 0xFFu;
-    if (static_cast<TPen>(attr) != pen) {
-      const TColorSeq* q = seqs[pen][attr];
-      std::memcpy(p, q->Text, kSeqCopy);
-      p += q->Length;
-      pen = static_cast<TPen>(attr);
-    }
-    const TUtf8Char& u = kCp437Utf8Table[cell.Char];
-    std::memcpy(p, &u, sizeof u);
-    p += u.Length;
-  };
-  // One cell at the cursor, any state: unknown colours are both set first.
-  auto put = [&](const TConsoleCell cell) {
-    if (pen < 0) {
-      const TColorSeq& q = kSeqs.Both[Mode][cell.Attr & 0xFFu];
-      std::memcpy(p, q.Text, kSeqCopy);
-      p += q.Length;
-      pen = static_cast<TPen>(cell.Attr & 0xFFu);
-    }
-    putKnown(cell);
-    if (col >= lastCol) {
-      wrap = true;
-    } else {
-      ++col;
-    }
-  };
+  // 0 until a cell of the row is written, then safe: one test a cell.
+  std::int32_t fastEnd = 0;
   for (std::int32_t base = 0; base < width; base += 64) {
     std::uint64_t mask = TakeRowChanges(now + base, last + base, std::min(width - base, 64));
     while (mask != 0) {
       const std::int32_t x = base + std::countr_zero(mask);
       mask &= mask - 1;
+      const std::int32_t col = screenX + x;
       if (x < fastEnd) {
-        // The usual case: on the row, after a cell written here, colours
-        // known. Re-send the few unchanged cells in between where that is
-        // no longer than a forward move (the cell's own character counts
-        // on both sides and is left out).
-        const std::int32_t gap = x - lastX - 1;
-        if (gap < 100) {
-          if (gap != 0) {
-            // The pen is lastX's colours.
-            if (gap <= 4 && FillIsShorter(now + x, gap, static_cast<std::uint32_t>(pen), pairLengths)) {
-              for (std::int32_t g = lastX + 1; g < x; ++g) putKnown(now[g]);
-            } else {
-              p = WriteForward(p, gap);
-            }
-          }
-          putKnown(now[x]);
-          lastX = x;
-          continue;
-        }
+        // The usual case: a cell left of the last column written on this
+        // row before, so the cursor is on the row left of x, no wrap
+        // pending.
+        w.Reach(now + x, col - t.Col);
+        w.PutKnown(now[x]);
+        t.Col = col + 1;
+        continue;
       }
-      if (inRow) {
-        col = screenX + lastX + 1;
-        inRow = false;
-        fastEnd = 0;
+      // The row's first change (the cursor anywhere) or one in the last
+      // column.
+      if (CanGoForward(t, col, screenRow)) {
+        w.Reach(now + x, col - t.Col);
+      } else {
+        Jump(t, col, screenRow);
       }
-      // Not right after the last cell written: a fill or a move first. The
-      // usual cases (same row, known colours) are decided here as Reach
-      // decides them; the rest go through Reach.
-      const std::int32_t gap = screenX + x - col;
-      if (gap != 0 || row != screenRow || wrap) {
-        bool reached = false;
-        if (gap > 0 && gap < 100 && row == screenRow && !wrap && pen >= 0) {
-          // The same weighing as on the row's fast path above.
-          if (gap <= 4 && FillIsShorter(now + x, gap, static_cast<std::uint32_t>(pen), pairLengths)) {
-            for (std::int32_t g = x - gap; g < x; ++g) put(now[g]);
-          } else {
-            p = WriteForward(p, gap);
-            col += gap;
-          }
-          reached = true;
-        }
-        if (!reached && row >= 0 && col >= 0 && row != screenRow) {
-          // From another row, as MoveTo decides it: CR LF to the start of
-          // the next row, else the absolute move.
-          const std::int32_t to = screenX + x;
-          if (to == 0 && row + 1 == screenRow) {
-            p[0] = '\r';
-            p[1] = '\n';
-            p += 2;
-          } else {
-            p = WriteMoveTo(p, to, screenRow);
-          }
-          col = to;
-          row = screenRow;
-          wrap = false;
-          reached = true;
-        }
-        if (!reached) {
-          Pos_ = p, Pen_ = pen, CurCol_ = col, CurRow_ = row, PendingWrap_ = wrap;
-          Reach(now, x, screenRow);
-          p = Pos_, pen = Pen_, col = CurCol_, row = CurRow_, wrap = PendingWrap_;
-        }
-      }
-      put(now[x]);
-      // Written left of `safe`: on the row, right after x, colours known.
-      if (x < safe) {
-        inRow = true;
-        fastEnd = safe;
-        lastX = x;
-      }
+      w.Put(now[x], lastCol);
+      fastEnd = safe;
     }
   }
-  if (inRow) col = screenX + lastX + 1;
-  Pos_ = p, Pen_ = pen, CurCol_ = col, CurRow_ = row, PendingWrap_ = wrap;
+  Term_ = t;
 }
 
 }  // namespace vt

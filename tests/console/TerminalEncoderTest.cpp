@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -20,6 +22,24 @@ std::int32_t ExpectedColor(TColorMode mode, int console) {
   if (mode == TColorMode::cmAnsi16) return AnsiIndex(static_cast<std::uint8_t>(console));
   const TRgb& c = kConsolePalette[console];
   return TVtermScreen::kRgb | (c.R << 16) | (c.G << 8) | c.B;
+}
+
+bool Same(const TShown& a, const TShown& b) {
+  return a.Char == b.Char && a.Fore == b.Fore && a.Back == b.Back;
+}
+
+// A cell as read back, for failure messages: U+2588 7/#000000.
+std::string Describe(const TShown& s) {
+  auto color = [](std::int32_t c) {
+    char text[16];
+    if (c == TVtermScreen::kDefault) return std::string("default");
+    if (c & TVtermScreen::kRgb) std::snprintf(text, sizeof text, "#%06X", static_cast<unsigned>(c & 0xFFFFFF));
+    else std::snprintf(text, sizeof text, "%d", static_cast<int>(c));
+    return std::string(text);
+  };
+  char ch[16];
+  std::snprintf(ch, sizeof ch, "U+%04X ", static_cast<unsigned>(s.Char));
+  return ch + color(s.Fore) + "/" + color(s.Back);
 }
 
 // Every terminal cell: the buffer cell inside the viewport, blank outside;
@@ -40,13 +60,9 @@ std::int32_t ExpectedColor(TColorMode mode, int console) {
         want = {Cp437ToUnicode(c.Char), ExpectedColor(mode, c.Attr & 15),
                 ExpectedColor(mode, (c.Attr >> 4) & 15)};
       }
-      if (got.Char != want.Char || got.Fore != want.Fore || got.Back != want.Back) {
-        if (mismatches++ == 0)
-          first = "cell " + std::to_string(col) + "," + std::to_string(row) + ": got U+" +
-                  std::to_string(got.Char) + " " + std::to_string(got.Fore) + "/" +
-                  std::to_string(got.Back) + ", want U+" + std::to_string(want.Char) + " " +
-                  std::to_string(want.Fore) + "/" + std::to_string(want.Back);
-      }
+      if (!Same(got, want) && mismatches++ == 0)
+        first = "cell " + std::to_string(col) + "," + std::to_string(row) + ": got " + Describe(got) +
+                ", want " + Describe(want);
     }
   }
   if (mismatches) return ::testing::AssertionFailure() << mismatches << " mismatches, first " << first;
@@ -82,45 +98,187 @@ TEST(TerminalEncoder, AllCharactersUnderAllAttributes) {
   }
 }
 
-struct TGeometry {
+// Terminal cells as libvterm shows them after the transcript of the
+// buffer on a fresh screen: the rows up to the last one that is not blank,
+// each up to its last cell that is not blank (a space or no-break space on
+// black), silver on black in the terminal's own colours; the cursor at the
+// start of the row after them.
+::testing::AssertionResult ShowsTranscript(const TVtermScreen& term, TColorMode mode,
+                                           const std::vector<TConsoleCell>& cells, TCoord size) {
+  auto blank = [&](const TConsoleCell& c) {
+    const char32_t ch = Cp437ToUnicode(c.Char);
+    return (ch == U' ' || ch == U'\u00A0') && (c.Attr & 0xF0) == 0;
+  };
+  std::vector<int> ends(static_cast<std::size_t>(size.Y), 0);
+  int rows = 0;
+  for (int y = 0; y < size.Y; ++y) {
+    for (int x = 0; x < size.X; ++x)
+      if (!blank(cells[static_cast<std::size_t>(y) * size.X + x])) ends[y] = x + 1;
+    if (ends[y] > 0) rows = y + 1;
+  }
+  for (int row = 0; row < term.Rows(); ++row) {
+    for (int col = 0; col < term.Columns(); ++col) {
+      TShown want{U' ', TVtermScreen::kDefault, TVtermScreen::kDefault};
+      if (row < size.Y && col < ends[row]) {
+        const TConsoleCell& c = cells[static_cast<std::size_t>(row) * size.X + col];
+        const int fore = c.Attr & 15, back = (c.Attr >> 4) & 15;
+        want = {Cp437ToUnicode(c.Char), fore == 7 ? TVtermScreen::kDefault : ExpectedColor(mode, fore),
+                back == 0 ? TVtermScreen::kDefault : ExpectedColor(mode, back)};
+      }
+      const TShown got = term.At(col, row);
+      if (!Same(got, want))
+        return ::testing::AssertionFailure() << "transcript cell " << col << "," << row << ": got "
+                                             << Describe(got) << ", want " << Describe(want);
+    }
+  }
+  if (term.CursorRow() != rows || term.CursorColumn() != 0)
+    return ::testing::AssertionFailure() << "transcript cursor at " << term.CursorColumn() << ","
+                                         << term.CursorRow() << ", want 0," << rows;
+  return ::testing::AssertionSuccess();
+}
+
+// A cell from a small alphabet of characters and colours, so that equal
+// neighbours and colours (gaps worth re-sending, runs) are common, as in
+// the show's frames; now and then anything at all.
+TConsoleCell RandomCell(std::mt19937& rng) {
+  static const std::uint8_t chars[] = {' ', 0, 0xFF, 0xB0, 0xB1, 0xB2, 0xDB, 'a', 0x01, 0x7F};
+  static const std::uint16_t attrs[] = {0x07, 0x1F, 0x70, 0x4E, 0x08};
+  if (rng() % 16 == 0) return {static_cast<std::uint8_t>(rng()), 0, static_cast<std::uint16_t>(rng() & 0xFF)};
+  const std::uint16_t attr = rng() % 2 ? attrs[rng() % 5]
+                                       : static_cast<std::uint16_t>((rng() % 3) | ((rng() % 3) << 4) | ((rng() % 2) << 3));
+  return {chars[rng() % 10], 0, attr};
+}
+
+// One frame's changes: none, a few, many or all cells new, and often a
+// run, a stretch of cells copied from the one before it.
+void ChangeCells(std::vector<TConsoleCell>& cells, std::mt19937& rng) {
+  static const double kShares[] = {0.0, 0.002, 0.02, 0.2, 0.6, 1.0};
+  const double share = kShares[rng() % 6];
+  for (auto& cell : cells)
+    if (std::uniform_real_distribution<double>(0, 1)(rng) < share) cell = RandomCell(rng);
+  if (rng() % 2) {
+    const std::size_t at = rng() % cells.size();
+    const std::size_t end = std::min(cells.size(), at + 1 + rng() % 30);
+    for (std::size_t i = at + 1; i < end; ++i) cells[i] = cells[at];
+  }
+}
+
+struct TLayout {
   const char* Name;
   TCoord Buffer;
   TConsoleRect Window;
   TCoord Terminal;
   TPlacement Placement;
+  bool Scrolls = false;  // the window moves up and down the buffer between frames
 };
 
-TEST(TerminalEncoder, RandomChangedFramesMatchTheBuffer) {
-  const TGeometry geometries[] = {
+// Random frame sequences in every layout and both colour modes: after each
+// frame, and after each cursor move between frames, the terminal shows the
+// buffer; after the last one the transcript shows it on the normal screen.
+// Full redraws come with the first frame, after Invalidate and whenever
+// the window moves. Only the effect is judged: how few bytes it takes is
+// a benchmark figure (compare_bench, scripts/perf/compare-callgrind.sh).
+TEST(TerminalEncoder, RandomFramesInEveryLayoutShowTheBuffer) {
+  const TLayout layouts[] = {
       {"80x50 centred in 80x52", {80, 50}, {0, 0, 79, 49}, {80, 52}, TPlacement::plCentre},
+      {"exact fit", {80, 50}, {0, 0, 79, 49}, {80, 50}, TPlacement::plCentre},
+      {"wide terminal, odd margins", {80, 50}, {0, 0, 79, 49}, {101, 61}, TPlacement::plCentre},
+      {"top left of a larger terminal", {80, 25}, {0, 0, 79, 24}, {120, 40}, TPlacement::plTopLeft},
+      {"clipped by a smaller terminal", {80, 50}, {0, 0, 79, 49}, {57, 31}, TPlacement::plCentre},
       {"window of a larger buffer, clipped", {100, 60}, {10, 5, 89, 54}, {70, 40}, TPlacement::plCentre},
       {"small buffer centred both ways", {30, 10}, {0, 0, 29, 9}, {41, 17}, TPlacement::plCentre},
+      {"window scrolling a tall buffer", {80, 100}, {0, 30, 79, 54}, {80, 25}, TPlacement::plCentre, true},
+      {"wider than three change masks", {200, 6}, {0, 0, 199, 5}, {200, 6}, TPlacement::plTopLeft},
+      {"tiny", {3, 2}, {0, 0, 2, 1}, {5, 4}, TPlacement::plCentre},
+      {"one cell", {1, 1}, {0, 0, 0, 0}, {1, 1}, TPlacement::plTopLeft},
   };
   for (const TColorMode mode : kModes) {
-    for (const TGeometry& g : geometries) {
-      std::mt19937 rng(1234);
-      std::vector<TConsoleCell> cells(static_cast<std::size_t>(g.Buffer.X) * g.Buffer.Y);
-      TVtermScreen term(g.Terminal.X, g.Terminal.Y);
-      TTerminalEncoder enc(mode);
-      const TViewport v = PlaceViewport(g.Buffer, g.Window, g.Terminal, g.Placement);
-      // Few colours most of the time, so runs of equal colours and gaps occur.
-      const std::uint16_t palette[] = {0x07, 0x1F, 0x70, 0x4E, 0x08};
-      for (int frame = 0; frame < 150; ++frame) {
-        const int changes = frame % 10 == 0 ? static_cast<int>(cells.size())
-                                            : static_cast<int>(rng() % (cells.size() / 3));
-        for (int i = 0; i < changes; ++i) {
-          TConsoleCell& c = cells[rng() % cells.size()];
-          c.Char = static_cast<std::uint8_t>(rng() % 4 == 0 ? ' ' : rng());
-          c.Attr = rng() % 2 ? palette[rng() % 5] : static_cast<std::uint16_t>(rng() & 0xFF);
+    for (const TLayout& l : layouts) {
+      for (std::uint32_t seed = 1; seed <= 3; ++seed) {
+        std::mt19937 rng(seed);
+        std::vector<TConsoleCell> cells(static_cast<std::size_t>(l.Buffer.X) * l.Buffer.Y);
+        for (auto& cell : cells) cell = RandomCell(rng);
+        TVtermScreen term(l.Terminal.X, l.Terminal.Y);
+        TTerminalEncoder enc(mode);
+        TConsoleRect window = l.Window;
+        for (int frame = 0; frame < 100; ++frame) {
+          const std::string where = std::string(l.Name) + ", seed " + std::to_string(seed) + ", frame " +
+                                    std::to_string(frame) + ", mode " + std::to_string(static_cast<int>(mode));
+          ChangeCells(cells, rng);
+          if (l.Scrolls && rng() % 4 == 0) {
+            const std::int32_t top = static_cast<std::int32_t>(rng() % (l.Buffer.Y - window.Bottom + window.Top));
+            window = {window.Left, top, window.Right, top + l.Window.Bottom - l.Window.Top};
+          }
+          if (rng() % 20 == 0) enc.Invalidate();
+          const TViewport v = PlaceViewport(l.Buffer, window, l.Terminal, l.Placement);
+          // Inside and outside the buffer, and outside the window.
+          const TCoord cursor{static_cast<std::int32_t>(rng() % (l.Buffer.X + 4)) - 2,
+                              static_cast<std::int32_t>(rng() % (l.Buffer.Y + 4)) - 2};
+          term.Feed(enc.EncodeFrame(cells, l.Buffer, v, cursor));
+          ASSERT_TRUE(Shows(term, mode, cells, l.Buffer, v, cursor)) << where;
+          if (rng() % 8 == 0) {
+            const TCoord moved{static_cast<std::int32_t>(rng() % l.Buffer.X),
+                               static_cast<std::int32_t>(rng() % l.Buffer.Y)};
+            term.Feed(enc.EncodeCursor(moved));
+            ASSERT_TRUE(Shows(term, mode, cells, l.Buffer, v, moved)) << where << ", cursor moved after it";
+          }
         }
-        const TCoord cursor{static_cast<std::int32_t>(rng() % (g.Buffer.X + 4)) - 2,
-                            static_cast<std::int32_t>(rng() % (g.Buffer.Y + 4)) - 2};
-        term.Feed(enc.EncodeFrame(cells, g.Buffer, v, cursor));
-        ASSERT_TRUE(Shows(term, mode, cells, g.Buffer, v, cursor))
-            << g.Name << ", frame " << frame << ", mode " << static_cast<int>(mode);
+        TVtermScreen normal(l.Buffer.X + 1, l.Buffer.Y + 1);
+        normal.Feed(enc.EncodeTranscript(cells, l.Buffer));
+        ASSERT_TRUE(ShowsTranscript(normal, mode, cells, l.Buffer)) << l.Name << ", seed " << seed;
       }
     }
   }
+}
+
+// Every way a gap of 1 to 4 unchanged cells between two changed ones can
+// look: characters of 1, 2 and 3 UTF-8 bytes, each gap cell in the pen's
+// colours or another foreground, background (a bright one: a longer
+// sequence) or both, the changed cell in the pen's colours or not. Whether
+// the gap is re-sent or jumped, the terminal shows the buffer. Both
+// answers occur, also for gaps in other colours than the pen's: the cases
+// reach both ways of crossing a gap.
+TEST(TerminalEncoder, EveryGapFilledOrJumpedShowsTheBuffer) {
+  constexpr std::uint16_t kPen = 0x17;
+  const std::uint8_t chars[] = {'a', 0xFF, 0xB0};  // 1, 2 and 3 bytes
+  const std::uint16_t gapAttrs[] = {kPen, 0x1F, 0x97, 0xCE};
+  const std::uint16_t changedAttrs[] = {kPen, 0x1E, 0x47, 0xCE};
+  const TCoord size{12, 2};
+  const TViewport v = PlaceViewport(size, {0, 0, size.X - 1, size.Y - 1}, size, TPlacement::plTopLeft);
+  int filled = 0, jumped = 0, filledInOtherColours = 0;
+  for (const TColorMode mode : kModes) {
+    TTerminalEncoder enc(mode);
+    TVtermScreen term(size.X, size.Y);
+    for (int gap = 1; gap <= 4; ++gap) {
+      int kinds = 1;
+      for (int g = 0; g < gap; ++g) kinds *= 12;
+      for (int kind = 0; kind < kinds; ++kind) {
+        std::vector<TConsoleCell> before(static_cast<std::size_t>(size.X) * size.Y, TConsoleCell{' ', 0, 0x07});
+        bool otherColours = false;
+        for (int g = 0, k = kind; g < gap; ++g, k /= 12) {
+          before[2 + g] = {chars[k % 3], 0, gapAttrs[k % 12 / 3]};
+          otherColours |= gapAttrs[k % 12 / 3] != kPen;
+        }
+        for (const std::uint16_t changed : changedAttrs) {
+          std::vector<TConsoleCell> after = before;
+          after[1] = {'X', 0, kPen};
+          after[2 + gap] = {'Y', 0, changed};
+          enc.Invalidate();
+          term.Feed(enc.EncodeFrame(before, size, v, {-1, -1}));
+          const std::string bytes(enc.EncodeFrame(after, size, v, {-1, -1}));
+          term.Feed(bytes);
+          ASSERT_TRUE(Shows(term, mode, after, size, v, {-1, -1}))
+              << "gap " << gap << " kind " << kind << " changed attribute " << changed;
+          const bool fill = bytes.find('C') == std::string::npos;
+          (fill ? filled : jumped)++;
+          filledInOtherColours += fill && otherColours;
+        }
+      }
+    }
+  }
+  EXPECT_GT(filled, 100);
+  EXPECT_GT(filledInOtherColours, 10);
+  EXPECT_GT(jumped, 1000);
 }
 
 TEST(TerminalEncoder, ChangedFramesSendOnlyWhatChanged) {
