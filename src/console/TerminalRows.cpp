@@ -12,6 +12,7 @@
 #include <immintrin.h>
 #endif
 
+#include "base/Cpu.h"
 #include "console/Cp437.h"
 #include "console/TerminalBytes.h"
 #include "console/TerminalEncoder.h"
@@ -81,12 +82,11 @@ __attribute__((target("avx2"))) std::uint64_t TakeChangesAvx2(const TConsoleCell
   return mask;
 }
 
-const bool kHaveAvx2 = __builtin_cpu_supports("avx2");
 #endif
 
 std::uint64_t TakeRowChanges(const TConsoleCell* now, TConsoleCell* last, std::int32_t n) {
 #if defined(__x86_64__)
-  if (kHaveAvx2) return TakeChangesAvx2(now, last, n);
+  if (HaveAvx2()) return TakeChangesAvx2(now, last, n);
 #endif
   return TakeChanges(now, last, n);
 }

@@ -284,21 +284,45 @@ TEST(TerminalEncoder, EveryGapFilledOrJumpedShowsTheBuffer) {
 TEST(TerminalEncoder, ChangedFramesSendOnlyWhatChanged) {
   const TCoord size{10, 3};
   std::vector<TConsoleCell> cells(30, TConsoleCell{' ', 0, 0x07});
-  TTerminalEncoder enc(TColorMode::cmAnsi16);
-  const TViewport v = PlaceViewport(size, {0, 0, 9, 2}, size, TPlacement::plTopLeft);
-  const std::string_view first = enc.EncodeFrame(cells, size, v, {0, 0});
-  EXPECT_TRUE(first.starts_with("\x1b[?2026h\x1b[0m\x1b[2J\x1b[H\x1b[37;40m   ")) << first;
-  EXPECT_EQ(enc.EncodeFrame(cells, size, v, {0, 0}), "");  // nothing changed: nothing sent
-  const char* buffer = first.data();
+  for (const TColorMode mode : kModes) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    TTerminalEncoder enc(mode);
+    TVtermScreen term(size.X, size.Y);
+    const TViewport v = PlaceViewport(size, {0, 0, 9, 2}, size, TPlacement::plTopLeft);
+    const std::string_view first = enc.EncodeFrame(cells, size, v, {0, 0});
+    term.Feed(first);
+    EXPECT_TRUE(Shows(term, mode, cells, size, v, {0, 0}));
+    const char* buffer = first.data();
+    EXPECT_EQ(enc.EncodeFrame(cells, size, v, {0, 0}), "");  // nothing changed: nothing sent
 
-  cells[13] = {'A', 0, 0x07};  // same colours: no colour sequence
-  cells[15] = {'B', 0, 0x0C};  // one cell between: re-sent rather than skipped
-  cells[29] = {'C', 0, 0x0C};
-  const std::string_view frame = enc.EncodeFrame(cells, size, v, {0, 0});
-  EXPECT_EQ(frame, "\x1b[?2026h\x1b[2;4HA \x1b[91mB\x1b[3;10HC\x1b[H\x1b[?2026l");
-  EXPECT_EQ(frame.data(), buffer);  // one buffer, reused
-  // A cursor move alone between frames.
-  EXPECT_EQ(enc.EncodeCursor({4, 1}), "\x1b[2;5H");
+    // Marks written behind the encoder's back on unchanged cells, in the
+    // unchanged first row and beside the changes of the others, survive the
+    // next frame: cells that did not change are not sent again.
+    term.Feed("\x1b[1;1HZ\x1b[1;10HZ\x1b[2;9HZ\x1b[3;1HZ\x1b[H");
+    cells[13] = {'A', 0, 0x07};
+    cells[15] = {'B', 0, 0x0C};
+    cells[29] = {'C', 0, 0x1C};
+    const std::string_view frame = enc.EncodeFrame(cells, size, v, {0, 0});
+    EXPECT_EQ(frame.data(), buffer);  // one buffer, reused
+    const std::size_t frameSize = frame.size();
+    term.Feed(frame);
+    EXPECT_EQ(term.At(0, 0).Char, U'Z');
+    EXPECT_EQ(term.At(9, 0).Char, U'Z');
+    EXPECT_EQ(term.At(8, 1).Char, U'Z');
+    EXPECT_EQ(term.At(0, 2).Char, U'Z');
+    cells[0] = cells[9] = cells[18] = cells[20] = {'Z', 0, 0x07};
+    EXPECT_TRUE(Shows(term, mode, cells, size, v, {0, 0}));
+
+    // A cursor move alone between frames moves the cursor and draws nothing.
+    term.Feed(enc.EncodeCursor({4, 1}));
+    EXPECT_TRUE(Shows(term, mode, cells, size, v, {4, 1}));
+
+    // Less than drawing the changed buffer afresh.
+    cells[0] = cells[9] = cells[18] = cells[20] = {' ', 0, 0x07};
+    TTerminalEncoder fresh(mode);
+    EXPECT_LT(frameSize, fresh.EncodeFrame(cells, size, v, {0, 0}).size());
+    cells[13] = cells[15] = cells[29] = {' ', 0, 0x07};
+  }
 }
 
 TEST(TerminalEncoder, TranscriptKeepsTheTextWithItsColours) {
