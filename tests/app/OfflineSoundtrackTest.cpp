@@ -12,7 +12,7 @@
 #include "Instrument.h"
 #include "ItWriter.h"
 #include "Song.h"
-#include "base/TestFolders.h"
+#include "common/TestFolders.h"
 
 namespace vt {
 namespace {

@@ -1,13 +1,14 @@
 // Small synthetic picture files for the graphics tests: TGA and BMP bytes
 // built field by field, and PNM reading for comparisons with libjpeg's
-// tools. The temporary folder is the common one of base/TestFolders.h.
+// tools. The temporary folder is the test kit's (common/).
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "base/TestFolders.h"
+#include "common/FileBytes.h"
+#include "common/TestFolders.h"
 
 namespace vt::test {
 

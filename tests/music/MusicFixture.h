@@ -1,5 +1,5 @@
 // What the music tests share: self-restoring environment variables and a
-// fresh working folder (from base/TestFolders.h), and reading a file or the
+// fresh working folder (from the test kit, common/), and reading a file or the
 // module the build composed.
 #pragma once
 
@@ -8,7 +8,7 @@
 #include <iterator>
 #include <vector>
 
-#include "base/TestFolders.h"
+#include "common/TestFolders.h"
 
 namespace vt::test {
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "archive/ShowArchive.h"
-#include "base/TestFolders.h"
+#include "common/TestFolders.h"
 #include "sequencing/DemoFx.h"
 
 namespace vt {
