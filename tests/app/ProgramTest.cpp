@@ -13,11 +13,13 @@
 
 #include "CastFile.h"
 #include "ProgramFixture.h"
-#include "VtermScreen.h"
+#include "common/VtermScreen.h"
 #include "console/recording/CellPainter.h"
 
 namespace vt {
 namespace {
+
+using test::TVtermScreen;
 
 TEST_F(ProgramFixture, CommandLineStatuses) {
   const TRun help = Run("--help");

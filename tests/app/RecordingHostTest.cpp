@@ -13,14 +13,17 @@
 #include <random>
 
 #include "CastFile.h"
-#include "VtermScreen.h"
 #include "app/MainLoop.h"
+#include "common/VtermScreen.h"
 #include "console/MemoryHost.h"
 #include "console/TerminalHost.h"
 #include "console/WinConsole.h"
 
 namespace vt {
 namespace {
+
+using test::Shown;
+using test::TVtermScreen;
 
 constexpr std::int64_t kSteps = 150;
 

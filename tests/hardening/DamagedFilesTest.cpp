@@ -16,10 +16,12 @@
 
 #include "CastFile.h"
 #include "HardeningKit.h"
-#include "VtermScreen.h"
+#include "common/VtermScreen.h"
 
 namespace vt::hardening {
 namespace {
+
+using test::TVtermScreen;
 
 constexpr const char* kArchiveMessage = "Could not load vorthalune.gfx!";
 const std::vector<std::string> kMusicRows = {"Could not load the music.",
@@ -152,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Every cell of the terminal shows black: what a black frame becomes.
 bool AllBlack(const TVtermScreen& screen) {
   for (int y = 0; y < screen.Rows(); ++y) {
-    for (int x = 0; x < screen.Cols(); ++x) {
+    for (int x = 0; x < screen.Columns(); ++x) {
       const TConsoleCell c = screen.Cell(x, y);
       if (c.Attr == 0xFFFF || (c.Attr >> 4) != 0 || (c.Char != ' ' && (c.Attr & 0x0F) != 0)) return false;
     }
