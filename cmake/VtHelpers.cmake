@@ -1,11 +1,15 @@
 # Small helpers shared by the subsystem CMakeLists files.
 
-# vt_add_test(NAME SOURCES... LIBS lib... [LABELS label...] [TIMEOUT seconds])
+# vt_add_test(NAME SOURCES... LIBS lib... [LABELS label] [TIMEOUT seconds])
 # One GoogleTest executable linked with the test kit (tests/common),
-# registered test by test with CTest; each test gets the labels and the
-# timeout (600 s unless given).
+# registered test by test with CTest; each test gets the label and the
+# timeout (600 s unless given). One label only: gtest_discover_tests splits
+# a list of them.
 function(vt_add_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABELS;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  if(ARG_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "vt_add_test(${name}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
+  endif()
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 600)
   endif()
@@ -16,8 +20,7 @@ function(vt_add_test name)
     VT_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VT_BINARY_DIR="${CMAKE_BINARY_DIR}" VT_SHOW_DIR="${VT_SHOW_DIR}")
   set(properties TIMEOUT ${ARG_TIMEOUT})
   if(ARG_LABELS)
-    string(REPLACE ";" "\\;" labels "${ARG_LABELS}")
-    list(APPEND properties LABELS ${labels})
+    list(APPEND properties LABELS ${ARG_LABELS})
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()
