@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/Random.h"
+#include "common/RunTo.h"
 
 namespace vt {
 namespace {
@@ -27,9 +28,7 @@ std::vector<double> Field(const TDemoPartC& part, int field) {
   return v;
 }
 
-void RunTo(TDemoPartC& part, int n) {
-  while (part.Counter() < n) part.Process();
-}
+using test::RunTo;
 
 TEST(DemoPartC, DropsFallWhereTheSweepsPutThem) {
   struct Case {
