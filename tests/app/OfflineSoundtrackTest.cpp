@@ -7,11 +7,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "Instrument.h"
 #include "ItWriter.h"
 #include "Song.h"
+#include "common/FileBytes.h"
 #include "common/TestFolders.h"
 
 namespace vt {
@@ -32,19 +32,16 @@ class OfflineSoundtrackTest : public ::testing::Test {
     std::vector<TInstrumentData> instruments;
     for (const TInstrumentDef& def : song.Instruments) instruments.push_back(MakeInstrument(def, song.Tempo));
     const std::vector<std::uint8_t> bytes = WriteImpulseModule(song, instruments);
-    std::ofstream(Path("short.it"), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                             static_cast<std::streamsize>(bytes.size()));
+    test::WriteBytes(Path("short.it"), bytes);
   }
   std::string Path(const char* name) const { return Dir_.File(name); }
 
   // The samples of a 16-bit stereo WAV written by the soundtrack.
   static std::vector<std::int16_t> Samples(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::vector<std::uint8_t> bytes = test::ReadBytes(path);
     std::vector<std::int16_t> samples;
     for (std::size_t i = 44; i + 1 < bytes.size(); i += 2) {
-      samples.push_back(static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[i]) |
-                                                  (static_cast<std::uint8_t>(bytes[i + 1]) << 8)));
+      samples.push_back(static_cast<std::int16_t>(bytes[i] | (bytes[i + 1] << 8)));
     }
     return samples;
   }
