@@ -18,10 +18,8 @@
 #include "HardeningKit.h"
 #include "common/VtermScreen.h"
 
-namespace vt::hardening {
+namespace vt::test {
 namespace {
-
-using test::TVtermScreen;
 
 constexpr const char* kArchiveMessage = "Could not load vorthalune.gfx!";
 const std::vector<std::string> kMusicRows = {"Could not load the music.",
@@ -74,9 +72,9 @@ struct TFolders {
 };
 
 void Damage(const fs::path& file, const std::function<void(std::string&)>& change) {
-  std::string bytes = ReadAll(file);
+  std::string bytes = ReadText(file);
   change(bytes);
-  WriteAll(file, bytes);
+  WriteText(file, bytes);
 }
 
 // ---------------------------------------------------------------- pictures
@@ -375,7 +373,7 @@ TEST(WritesNothing, AnywhereAsStraceSeesIt) {
                                   (scratch.Show / "vorthalune").string(), "--steps", "60"},
                                  scratch.Show, ShowEnvironment(scratch));
     EXPECT_EQ(ShellStatus(run.WaitStatus), c.Status);
-    const std::vector<std::string> written = WrittenPaths(ReadAll(trace));
+    const std::vector<std::string> written = WrittenPaths(ReadText(trace));
     EXPECT_EQ(Unexpected(written, c.Archive), std::vector<std::string>{});
     if (c.Archive) {
       EXPECT_NE(std::find(written.begin(), written.end(), "gfx/vorthalune.gfx"), written.end());
@@ -384,4 +382,4 @@ TEST(WritesNothing, AnywhereAsStraceSeesIt) {
 }
 
 }  // namespace
-}  // namespace vt::hardening
+}  // namespace vt::test
