@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "Instrument.h"
 #include "ItWriter.h"
@@ -109,8 +108,8 @@ TEST_F(OfflineSoundtrackTest, AShowThatEndedByItselfLetsTheModuleRingOut) {
 }
 
 TEST_F(OfflineSoundtrackTest, RefusesMissingEmptyAndForeignFiles) {
-  std::ofstream(Path("empty.it"));
-  std::ofstream(Path("text.it")) << "This is a text file, not a tracker module.\n";
+  test::WriteText(Path("empty.it"), "");
+  test::WriteText(Path("text.it"), "This is a text file, not a tracker module.\n");
   fs::create_directory(Path("folder.it"));
   // A device in the module's place must be refused, not read without end.
   for (const std::string& name : {Path("missing.it"), Path("empty.it"), Path("text.it"), Path("folder.it"),
