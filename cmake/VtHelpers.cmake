@@ -68,18 +68,31 @@ function(vt_expose_headers target)
   endif()
 endfunction()
 
-# vt_add_test(NAME SOURCES... LIBS lib...)
-# One GoogleTest executable, registered test by test with CTest. It sees the
-# tests/ root and the headers of the libraries it links.
+# vt_add_test(NAME SOURCES... LIBS lib... [LABELS label] [TIMEOUT seconds])
+# One GoogleTest executable linked with the test kit (tests/common),
+# registered test by test with CTest; each test gets the label and the
+# timeout (600 s unless given). One label only: gtest_discover_tests splits
+# a list of them.
+# It sees the tests/ root and the headers of the libraries it links.
 function(vt_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABELS;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  if(ARG_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "vt_add_test(${name}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
+  endif()
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 600)
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   vt_set_options(${name})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} vt_testkit GTest::gtest GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE
     VT_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VT_BINARY_DIR="${CMAKE_BINARY_DIR}" VT_SHOW_DIR="${VT_SHOW_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
+  set(properties TIMEOUT ${ARG_TIMEOUT})
+  if(ARG_LABELS)
+    list(APPEND properties LABELS ${ARG_LABELS})
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()
 
 # vt_add_bench(NAME SOURCES... LIBS lib...)

@@ -3,31 +3,23 @@
 #include "console/recording/AsciicastWriter.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "base/Exception.h"
+#include "common/FileBytes.h"
+#include "common/TestFolders.h"
 
 namespace vt {
 namespace {
 
-std::string ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 TEST(AsciicastWriter, WritesHeaderAndEvents) {
-  const auto path = std::filesystem::temp_directory_path() / ("vt-cast-" + std::to_string(getpid()) + ".cast");
+  const test::TTempDir dir("cast");
+  const std::string path = dir.File("a.cast");
   TAsciicastHeader header;
   header.Title = "Vor\"thalune";
   header.Env = {{"TERM", "xterm-256color"}};
   {
-    TAsciicastWriter writer(path.string(), header);
+    TAsciicastWriter writer(path, header);
     const std::string frame = "\x1b[2J\"a\\b\"\n\x7f\xe2\x96\x88";
     writer.Output(0, frame);
     writer.Output(16'666, std::string_view(""));  // nothing to write
@@ -41,8 +33,7 @@ TEST(AsciicastWriter, WritesHeaderAndEvents) {
       "#808080:#ff0000:#00ff00:#ffff00:#0000ff:#ff00ff:#00ffff:#ffffff\"}}\n"
       "[0.000000, \"o\", \"\\u001b[2J\\\"a\\\\b\\\"\\u000a\\u007f\xe2\x96\x88\"]\n"
       "[61.000001, \"o\", \"x\"]\n";
-  EXPECT_EQ(ReadAll(path), expected);
-  std::filesystem::remove(path);
+  EXPECT_EQ(test::ReadText(path), expected);
 }
 
 TEST(AsciicastWriter, ReportsAFileItCannotWrite) {

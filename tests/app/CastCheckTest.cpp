@@ -3,10 +3,9 @@
 #include "CastCheck.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
+#include "common/FileBytes.h"
+#include "common/TestFolders.h"
 
 namespace vt {
 namespace {
@@ -80,8 +79,9 @@ TEST(CastCheck, CatchesEachKindOfDamage) {
 }
 
 TEST(CastCheck, ChecksAWholeFileLineByLine) {
-  const std::string path = (std::filesystem::temp_directory_path() / ("vt-castcheck-" + std::to_string(getpid()))).string();
-  auto write = [&](const std::string& text) { std::ofstream(path, std::ios::binary) << text; };
+  const test::TTempDir dir("castcheck");
+  const std::string path = dir.File("a.cast");
+  auto write = [&](const std::string& text) { test::WriteText(path, text); };
   write(std::string(kHeader) + "\n[0.0, \"o\", \"a\"]\n[0.5, \"o\", \"b\"]\n");
   TCastCheck ok = CheckCastFile(path);
   EXPECT_TRUE(ok.Ok()) << ok.Error;
@@ -93,7 +93,6 @@ TEST(CastCheck, ChecksAWholeFileLineByLine) {
   EXPECT_EQ(CheckCastFile(path).Error.rfind("line 3: not JSON", 0), 0u);
   write("");
   EXPECT_EQ(CheckCastFile(path).Error, "empty file");
-  std::filesystem::remove(path);
 }
 
 }  // namespace

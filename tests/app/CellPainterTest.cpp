@@ -4,12 +4,11 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
-#include <unistd.h>
 
 #include <array>
-#include <filesystem>
 
 #include "base/Exception.h"
+#include "common/TestFolders.h"
 #include "console/Cp437.h"
 
 namespace vt {
@@ -95,8 +94,9 @@ TEST(CellPainter, WritesAPngThatReadsBack) {
     cells.insert(cells.end(), {static_cast<std::uint8_t>(i), 0, static_cast<std::uint8_t>(i), 0});
   }
   const TRgbImage image = painter.Paint(cells, 32, 8);
-  const auto path = std::filesystem::temp_directory_path() / ("vt-painter-" + std::to_string(getpid()) + ".png");
-  WritePng(path.string(), image);
+  const test::TTempDir dir("painter");
+  const std::string path = dir.File("cells.png");
+  WritePng(path, image);
 
   png_image read{};
   read.version = PNG_IMAGE_VERSION;
@@ -104,7 +104,6 @@ TEST(CellPainter, WritesAPngThatReadsBack) {
   read.format = PNG_FORMAT_RGB;
   std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(read));
   ASSERT_TRUE(png_image_finish_read(&read, nullptr, pixels.data(), 0, nullptr));
-  std::filesystem::remove(path);
   EXPECT_EQ(static_cast<int>(read.width), 256);
   EXPECT_EQ(static_cast<int>(read.height), 128);
   EXPECT_EQ(pixels, image.Pixels);

@@ -6,13 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "Instrument.h"
 #include "ItWriter.h"
 #include "Song.h"
-#include "base/TestFolders.h"
+#include "common/FileBytes.h"
+#include "common/TestFolders.h"
 
 namespace vt {
 namespace {
@@ -32,19 +31,16 @@ class OfflineSoundtrackTest : public ::testing::Test {
     std::vector<TInstrumentData> instruments;
     for (const TInstrumentDef& def : song.Instruments) instruments.push_back(MakeInstrument(def, song.Tempo));
     const std::vector<std::uint8_t> bytes = WriteImpulseModule(song, instruments);
-    std::ofstream(Path("short.it"), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                             static_cast<std::streamsize>(bytes.size()));
+    test::WriteBytes(Path("short.it"), bytes);
   }
   std::string Path(const char* name) const { return Dir_.File(name); }
 
   // The samples of a 16-bit stereo WAV written by the soundtrack.
   static std::vector<std::int16_t> Samples(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::vector<std::uint8_t> bytes = test::ReadBytes(path);
     std::vector<std::int16_t> samples;
     for (std::size_t i = 44; i + 1 < bytes.size(); i += 2) {
-      samples.push_back(static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[i]) |
-                                                  (static_cast<std::uint8_t>(bytes[i + 1]) << 8)));
+      samples.push_back(static_cast<std::int16_t>(bytes[i] | (bytes[i + 1] << 8)));
     }
     return samples;
   }
@@ -112,8 +108,8 @@ TEST_F(OfflineSoundtrackTest, AShowThatEndedByItselfLetsTheModuleRingOut) {
 }
 
 TEST_F(OfflineSoundtrackTest, RefusesMissingEmptyAndForeignFiles) {
-  std::ofstream(Path("empty.it"));
-  std::ofstream(Path("text.it")) << "This is a text file, not a tracker module.\n";
+  test::WriteText(Path("empty.it"), "");
+  test::WriteText(Path("text.it"), "This is a text file, not a tracker module.\n");
   fs::create_directory(Path("folder.it"));
   // A device in the module's place must be refused, not read without end.
   for (const std::string& name : {Path("missing.it"), Path("empty.it"), Path("text.it"), Path("folder.it"),

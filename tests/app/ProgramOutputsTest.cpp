@@ -21,7 +21,7 @@ std::int64_t WavFrames(const std::string& bytes) {
 TEST_F(ProgramFixture, AudioOutWithoutAModuleStopsWithTheMusicMessage) {
   for (const char* damage : {"missing", "not a module"}) {
     fs::remove(Dir / "show" / "vorthalune.it");
-    if (std::string(damage) != "missing") std::ofstream(Dir / "show" / "vorthalune.it") << "plain text\n";
+    if (std::string(damage) != "missing") test::WriteText(Dir / "show" / "vorthalune.it", "plain text\n");
     const TRun run = Run("--record ../a.cast --audio-out ../a.wav --steps 60");
     EXPECT_EQ(run.Status, 0) << damage;
     EXPECT_EQ(run.Err, "--audio-out: could not load the music from vorthalune.it in the working directory.\n")
@@ -41,7 +41,7 @@ TEST_F(ProgramFixture, AudioOutFollowsTheRecordingsClock) {
   const TCastFile cast = ReadCastFile((Dir / "a.cast").string());
   ASSERT_TRUE(cast.Ok);
   EXPECT_EQ(cast.Events.back().Microseconds, 2'000'000);  // 120 steps at 60 a second
-  const std::string wav = ReadAll(Dir / "a.wav");
+  const std::string wav = test::ReadText(Dir / "a.wav");
   // The music starts with the show (loading takes no recorded time) and
   // lasts as long as the recording.
   EXPECT_EQ(WavFrames(wav), 2 * 44100);

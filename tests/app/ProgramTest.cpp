@@ -13,11 +13,13 @@
 
 #include "CastFile.h"
 #include "ProgramFixture.h"
-#include "VtermScreen.h"
+#include "common/VtermScreen.h"
 #include "console/recording/CellPainter.h"
 
 namespace vt {
 namespace {
+
+using test::TVtermScreen;
 
 TEST_F(ProgramFixture, CommandLineStatuses) {
   const TRun help = Run("--help");
@@ -79,10 +81,10 @@ TEST_F(ProgramFixture, RecordingsRepeatAndMatchTheirPictures) {
   ASSERT_EQ(second.Status, 0) << second.Err;
   EXPECT_EQ(first.Out + first.Err, "");  // nothing besides the files
 
-  const std::string a = ReadAll(Dir / "a.cast");
-  EXPECT_TRUE(a == ReadAll(Dir / "b.cast")) << "two recordings with one seed differ";
+  const std::string a = test::ReadText(Dir / "a.cast");
+  EXPECT_TRUE(a == test::ReadText(Dir / "b.cast")) << "two recordings with one seed differ";
   for (const char* name : {"step-000060.png", "step-000120.png"}) {
-    EXPECT_TRUE(ReadAll(Dir / "shots-a" / name) == ReadAll(Dir / "shots-b" / name)) << name;
+    EXPECT_TRUE(test::ReadText(Dir / "shots-a" / name) == test::ReadText(Dir / "shots-b" / name)) << name;
   }
   EXPECT_FALSE(fs::exists(Dir / "shots-a" / "step-000001.png"));
 

@@ -9,18 +9,21 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <random>
 
 #include "CastFile.h"
-#include "VtermScreen.h"
 #include "app/MainLoop.h"
+#include "common/TestFolders.h"
+#include "common/VtermScreen.h"
 #include "console/MemoryHost.h"
 #include "console/TerminalHost.h"
 #include "console/WinConsole.h"
 
 namespace vt {
 namespace {
+
+using test::Shown;
+using test::TVtermScreen;
 
 constexpr std::int64_t kSteps = 150;
 
@@ -61,23 +64,23 @@ void PlayScript(TWinConsole& console, TVirtualClock& clock, std::function<void(s
   loop.Run();
 }
 
-// Plays the script through a recording host writing `path` in `mode` and
-// returns the recording as read back (the file is removed again).
-TCastFile RecordScript(const std::filesystem::path& path, TColorMode mode) {
+// Plays the script through a recording host writing a file in `mode` and
+// returns the recording as read back.
+TCastFile RecordScript(TColorMode mode) {
+  const test::TTempDir dir("recording");
+  const std::string path = dir.File("script.cast");
   {
     TVirtualClock clock;
     TRecordingHostSettings settings;
     settings.ColorMode = mode;
-    settings.RecordFile = path.string();
+    settings.RecordFile = path;
     auto owned = std::make_unique<TRecordingHost>(clock, settings);
     TRecordingHost* recorder = owned.get();
     TWinConsole console(std::move(owned));
     PlayScript(console, clock, {});
     recorder->Close();
   }
-  TCastFile cast = ReadCastFile(path.string());
-  std::filesystem::remove(path);
-  return cast;
+  return ReadCastFile(path);
 }
 
 class RecordingVersusMemory : public ::testing::TestWithParam<TColorMode> {};
@@ -94,9 +97,7 @@ TEST_P(RecordingVersusMemory, ReplayShowsTheMemoryHostsCellsAtEveryStep) {
   }
   ASSERT_EQ(expected.size(), static_cast<std::size_t>(kSteps));
 
-  const auto path = std::filesystem::temp_directory_path() /
-                    ("vt-replay-" + std::to_string(getpid()) + "-" + std::to_string(static_cast<int>(GetParam())) + ".cast");
-  TCastFile cast = RecordScript(path, GetParam());
+  TCastFile cast = RecordScript(GetParam());
   ASSERT_TRUE(cast.Ok);
   // The last event gives the terminal back (normal screen): not part of any step.
   ASSERT_FALSE(cast.Events.empty());
@@ -177,8 +178,7 @@ std::string TerminalHostBytes(TColorMode mode) {
 }
 
 TEST_P(RecordingVersusMemory, RecordingHoldsExactlyTheTerminalHostsBytes) {
-  const auto path = std::filesystem::temp_directory_path() / ("vt-bytes-" + std::to_string(getpid()) + ".cast");
-  const TCastFile cast = RecordScript(path, GetParam());
+  const TCastFile cast = RecordScript(GetParam());
   ASSERT_TRUE(cast.Ok);
   std::string recorded;
   for (const TCastEvent& event : cast.Events) recorded += event.Bytes;

@@ -8,7 +8,8 @@
 
 #include "PngRead.h"
 #include "base/Exception.h"
-#include "base/TestFolders.h"
+#include "common/FileBytes.h"
+#include "common/TestFolders.h"
 #include "console/recording/ContactSheet.h"
 #include "console/recording/WavWriter.h"
 

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <cmath>
+#include <fstream>
 
 #include "CastCheck.h"
 #include "ProgramFixture.h"
@@ -77,7 +77,7 @@ TEST_F(ProgramFixture, WholeShowRecordsTheSameValidFilesTwice) {
   ASSERT_TRUE(module.Load((Dir / "show" / "vorthalune.it").string()));
   const std::int64_t recorded = TOfflineSoundtrack::FramesAt(kShowMicroseconds);
   const auto moduleFrames = static_cast<std::int64_t>(module.ModuleSeconds() * 44100);
-  const std::string wav = ReadAll(Dir / "a.wav");
+  const std::string wav = test::ReadText(Dir / "a.wav");
   ASSERT_GE(wav.size(), 44u);
   const std::int64_t frames = static_cast<std::int64_t>(wav.size() - 44) / 4;
   // (The library's reported duration runs about a quarter second past the

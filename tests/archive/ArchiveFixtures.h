@@ -1,7 +1,7 @@
 // Shared helpers of the archive tests: running the archive builder,
 // building and reading small archives, and byte-level field access. The
 // temporary folder, environment and whole-file helpers are the common ones
-// of base/TestFolders.h.
+// of the test kit (common/).
 #pragma once
 
 #include <cstdint>
@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "archive/Xarq.h"
-#include "base/TestFolders.h"
+#include "common/FileBytes.h"
+#include "common/TestFolders.h"
 
 namespace vt::test {
 

@@ -14,7 +14,7 @@
 namespace vt {
 namespace {
 
-using testing::ShowMappers;
+using test::ShowMappers;
 
 std::unique_ptr<TWinConsole> MemoryConsole(std::int32_t width, std::int32_t height) {
   TMemoryHostSettings settings;

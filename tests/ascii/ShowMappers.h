@@ -6,7 +6,7 @@
 
 #include "ascii/ASCIIMapper.h"
 
-namespace vt::testing {
+namespace vt::test {
 
 struct TShowMappers {
   std::array<TASCIIMapper, kShowMapperCount> Mappers;
@@ -22,4 +22,4 @@ inline const TShowMappers& ShowMappers() {
   return built;
 }
 
-}  // namespace vt::testing
+}  // namespace vt::test

@@ -17,7 +17,7 @@
 namespace vt {
 namespace {
 
-using testing::ShowMappers;
+using test::ShowMappers;
 
 std::uint16_t Cell(std::uint8_t ch, std::uint8_t attr) { return static_cast<std::uint16_t>(ch + 256 * attr); }
 

@@ -4,12 +4,12 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "assets/AssetFiles.h"
+#include "common/FileBytes.h"
+#include "common/TestFolders.h"
 #include "fontgen/GlyphLayout.h"
 #include "picturegen/PictureList.h"
 
@@ -18,21 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<char> Bytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// A fresh folder removed again at the end of the test.
-struct TTempDir {
-  fs::path Path;
-  TTempDir() {
-    std::string pattern = (fs::temp_directory_path() / "vt-assets-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    Path = pattern;
-  }
-  ~TTempDir() { fs::remove_all(Path); }
-};
+using test::ReadBytes;
+using test::TTempDir;
 
 void RunGenerators(const fs::path& dir) {
   for (const char* tool : {VT_FONTGEN, VT_PICTUREGEN}) {
@@ -42,30 +29,30 @@ void RunGenerators(const fs::path& dir) {
 }
 
 TEST(ReproducibleTest, TwoRunsAndTheBuildGiveIdenticalFiles) {
-  TTempDir first, second;
-  RunGenerators(first.Path);
-  RunGenerators(second.Path);
+  const TTempDir first("assets"), second("assets");
+  RunGenerators(first.Path());
+  RunGenerators(second.Path());
   std::vector<std::string> names;
   for (const TFontSpec* f : kAllFonts) names.emplace_back(PictureFileName(*f));
   for (const TPictureInfo& p : kPictureList) names.emplace_back(p.FileName);
 
   std::size_t written = 0;
-  for (const auto& entry : fs::directory_iterator(first.Path)) {
+  for (const auto& entry : fs::directory_iterator(first.Path())) {
     (void)entry;
     ++written;
   }
   EXPECT_EQ(written, names.size()) << "the generators wrote files nobody lists";
   for (const std::string& name : names) {
-    const auto a = Bytes(first.Path / name);
+    const auto a = ReadBytes(first.File(name));
     ASSERT_FALSE(a.empty()) << name;
-    EXPECT_EQ(a, Bytes(second.Path / name)) << name << " differs between two runs";
-    EXPECT_EQ(a, Bytes(fs::path(test::ShowDir()) / "gfx" / name)) << name << " differs from the build's";
+    EXPECT_EQ(a, ReadBytes(second.File(name))) << name << " differs between two runs";
+    EXPECT_EQ(a, ReadBytes(fs::path(test::ShowDir()) / "gfx" / name)) << name << " differs from the build's";
   }
 }
 
 TEST(ReproducibleTest, AMissingOutputFolderFailsClearly) {
-  TTempDir dir;
-  const std::string cmd = std::string("'") + VT_PICTUREGEN + "' '" + (dir.Path / "no" / "such").string() +
+  const TTempDir dir("assets");
+  const std::string cmd = std::string("'") + VT_PICTUREGEN + "' '" + dir.File("no/such") +
                           "' 2>/dev/null";
   EXPECT_NE(std::system(cmd.c_str()), 0);
 }

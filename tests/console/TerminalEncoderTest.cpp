@@ -10,12 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "common/VtermScreen.h"
 #include "console/Cp437.h"
-#include "console/VtermScreen.h"
 
 namespace vt {
 namespace {
 
+using test::TVtermScreen;
 using TShown = TVtermScreen::TShown;
 
 std::int32_t ExpectedColor(TColorMode mode, int console) {

@@ -14,6 +14,9 @@
 #include <string>
 #include <thread>
 
+#include "common/FileBytes.h"
+#include "common/TestFolders.h"
+
 namespace vt {
 namespace {
 
@@ -30,13 +33,6 @@ std::string Shell(const std::string& command) {
   return out;
 }
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 bool WaitFor(const std::function<bool()>& done) {
   for (int i = 0; i < 200; ++i) {
     if (done()) return true;
@@ -45,15 +41,12 @@ bool WaitFor(const std::function<bool()>& done) {
   return done();
 }
 
-// A detached tmux session (80 by 52, its own server) running the demo from
-// a script that records the terminal modes before and after.
+// A detached tmux session (80 by 52, its own server named after its fresh
+// folder) running the demo from a script that records the terminal modes
+// before and after.
 class TTmux {
  public:
   TTmux(const std::string& mode, const std::string& colorterm, const std::string& env = "") {
-    static int counter = 0;
-    Name_ = "vtcon" + std::to_string(getpid()) + "_" + std::to_string(counter++);
-    Dir = fs::temp_directory_path() / Name_;
-    fs::create_directories(Dir);
     std::ofstream script(Dir / "run.sh");
     script << "trap 'echo INT-TRAP' INT\n"
            << (colorterm.empty() ? "unset COLORTERM\n" : "export COLORTERM=" + colorterm + "\n")
@@ -71,11 +64,7 @@ class TTmux {
     Tmux("-f /dev/null new-session -d -s main -x 80 -y 52 \"sh '" + (Dir / "run.sh").string() + "'\"");
     Tmux("set -sg escape-time 10");
   }
-  ~TTmux() {
-    Tmux("kill-server");
-    std::error_code ec;
-    fs::remove_all(Dir, ec);
-  }
+  ~TTmux() { Tmux("kill-server"); }
   std::string Tmux(const std::string& args) const {
     return Shell("tmux -L " + Name_ + " " + args + " 2>/dev/null");
   }
@@ -87,18 +76,18 @@ class TTmux {
     while (!s.empty() && s.back() == '\n') s.pop_back();
     return s;
   }
-  int Pid() const { return std::atoi(ReadFile(Dir / "pid.txt").c_str()); }
+  int Pid() const { return std::atoi(test::ReadText(Dir / "pid.txt").c_str()); }
   bool ShowsPicture() const { return Capture().find("ROW49") != std::string::npos; }
   bool Finished() const { return fs::exists(Dir / "rc.txt"); }
   std::string ExitCode() const {
-    std::string s = ReadFile(Dir / "rc.txt");
+    std::string s = test::ReadText(Dir / "rc.txt");
     while (!s.empty() && s.back() == '\n') s.pop_back();
     return s;
   }
   // Modes, screen and cursor as before the demo ran.
   void ExpectRestored(const std::string& what) const {
-    EXPECT_EQ(ReadFile(Dir / "before.txt"), ReadFile(Dir / "after.txt")) << what;
-    EXPECT_FALSE(ReadFile(Dir / "before.txt").empty()) << what;
+    EXPECT_EQ(test::ReadText(Dir / "before.txt"), test::ReadText(Dir / "after.txt")) << what;
+    EXPECT_FALSE(test::ReadText(Dir / "before.txt").empty()) << what;
     EXPECT_EQ(Display("#{alternate_on}"), "0") << what;
     EXPECT_EQ(Display("#{cursor_flag}"), "1") << what;
     const std::string screen = Capture();
@@ -107,10 +96,14 @@ class TTmux {
     EXPECT_EQ(screen.find("ROW"), std::string::npos) << what << "\n" << screen;
   }
 
-  fs::path Dir;
+ private:
+  test::TTempDir Temp_{"console"};  // before Dir, which is its path
+
+ public:
+  const fs::path Dir{Temp_.Path()};
 
  private:
-  std::string Name_;
+  const std::string Name_ = Dir.filename().string();
 };
 
 bool HaveTmux() { return !Shell("command -v tmux").empty(); }
@@ -189,7 +182,7 @@ TEST(TerminalHost, StopAndContinue) {
   TTmux tmux("job-show", "");
   ASSERT_TRUE(WaitFor([&] { return tmux.ShowsPicture(); }));
   const std::string tty = tmux.Display("#{pane_tty}");
-  const std::string before = ReadFile(tmux.Dir / "before.txt");
+  const std::string before = test::ReadText(tmux.Dir / "before.txt");
   kill(tmux.Pid(), SIGTSTP);
   // Stopped: the user's modes and screen are back.
   EXPECT_TRUE(WaitFor([&] { return tmux.Display("#{alternate_on}") == "0"; }));
@@ -214,7 +207,7 @@ TEST(TerminalHost, TextScreensStayReadableAfterTheEnd) {
     TTmux tmux(c.Mode, "");
     ASSERT_TRUE(WaitFor([&] { return tmux.Finished(); })) << tmux.Capture();
     EXPECT_EQ(tmux.ExitCode(), "rc=0");
-    EXPECT_EQ(ReadFile(tmux.Dir / "before.txt"), ReadFile(tmux.Dir / "after.txt")) << c.Mode;
+    EXPECT_EQ(test::ReadText(tmux.Dir / "before.txt"), test::ReadText(tmux.Dir / "after.txt")) << c.Mode;
     EXPECT_EQ(tmux.Display("#{alternate_on}"), "0");
     // The loading lines follow the shell's own output, the user's screen above them kept.
     const std::string screen = tmux.Capture();
@@ -233,7 +226,7 @@ TEST(TerminalHost, RefusesADumbTerminal) {
                                 "sequences (TERM is dumb)\nDONE-MARK"),
             std::string::npos)
       << tmux.Capture();
-  EXPECT_EQ(ReadFile(tmux.Dir / "before.txt"), ReadFile(tmux.Dir / "after.txt"));
+  EXPECT_EQ(test::ReadText(tmux.Dir / "before.txt"), test::ReadText(tmux.Dir / "after.txt"));
 }
 
 TEST(TerminalHost, RefusesOutputThatIsNoTerminal) {

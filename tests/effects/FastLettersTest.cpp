@@ -98,7 +98,7 @@ TEST(FastLetters, WorkedExampleRushesDriftsAndRushesOn) {
 
 class LetterRender : public ::testing::Test {
  protected:
-  testing::SolidGlyphFont glyphs;
+  test::SolidGlyphFont glyphs;
   TBitmapFont& font = glyphs.Font;
   TBitmapEx target{20, 10};
   TFastLetters letters;

@@ -2,8 +2,6 @@
 #include "graphics/ImageBytes.h"
 
 #include <cctype>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 namespace vt::test {
@@ -73,20 +71,9 @@ TBytes MakeBmp(std::int32_t width, std::int32_t height, std::uint16_t bits,
   return b;
 }
 
-TBytes ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + path);
-  return TBytes(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteFile(const std::string& path, const TBytes& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw std::runtime_error("cannot write " + path);
-}
-
 TPnm ReadPnm(const std::string& path) {
-  const TBytes b = ReadFile(path);
+  const TBytes b = ReadBytes(path);
+  if (b.empty()) throw std::runtime_error("cannot read " + path);
   std::size_t at = 0;
   auto token = [&] {
     while (at < b.size() && std::isspace(b[at])) ++at;
@@ -113,7 +100,7 @@ void WritePpm(const std::string& path, int width, int height, const TBytes& rgb)
   const std::string header = "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
   TBytes b(header.begin(), header.end());
   b.insert(b.end(), rgb.begin(), rgb.end());
-  WriteFile(path, b);
+  WriteBytes(path, b);
 }
 
 }  // namespace vt::test

@@ -1,13 +1,15 @@
 // Small synthetic picture files for the graphics tests: TGA and BMP bytes
 // built field by field, and PNM reading for comparisons with libjpeg's
-// tools. The temporary folder is the common one of base/TestFolders.h.
+// tools. The temporary folder and whole-file reads and writes are the test
+// kit's (common/).
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "base/TestFolders.h"
+#include "common/FileBytes.h"
+#include "common/TestFolders.h"
 
 namespace vt::test {
 
@@ -36,9 +38,5 @@ struct TPnm {
 };
 TPnm ReadPnm(const std::string& path);
 void WritePpm(const std::string& path, int width, int height, const TBytes& rgb);
-
-// Whole-file reads and writes that raise when the file cannot be used.
-TBytes ReadFile(const std::string& path);
-void WriteFile(const std::string& path, const TBytes& bytes);
 
 }  // namespace vt::test

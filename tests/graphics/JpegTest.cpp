@@ -63,7 +63,7 @@ TEST(JpegTest, DecodesCjpegOutputToTheSamePixelsAsDjpeg) {
     TBitmapEx fromFile, fromStream;
     fromFile.LoadFromFileAs(jpg, ikAuto);
     ExpectSamePixels(fromFile, ReadPnm(ref), name);
-    fromStream.LoadFromJPEGStream(ReadFile(jpg));
+    fromStream.LoadFromJPEGStream(ReadBytes(jpg));
     ExpectSamePixels(fromStream, ReadPnm(ref), std::string(name) + " (stream)");
   }
 }
@@ -72,7 +72,8 @@ TEST(JpegTest, DamagedDataRaisesTheDecoderMessageNumber) {
   TTempDir dir;
   WritePpm(dir.File("in.ppm"), 16, 16, TestPicture(16, 16));
   ASSERT_EQ(Shell("cjpeg -outfile '" + dir.File("a.jpg") + "' '" + dir.File("in.ppm") + "'"), 0);
-  const TBytes good = ReadFile(dir.File("a.jpg"));
+  const TBytes good = ReadBytes(dir.File("a.jpg"));
+  ASSERT_GT(good.size(), 20u);
   // Frame header (SOF0): precision at +4, width at +7, component count at +9.
   auto damagedFrame = [&](std::size_t offset, std::uint8_t value) {
     TBytes b = good;
@@ -111,7 +112,7 @@ TEST(JpegTest, TruncatedScanDataStillGivesAWholePicture) {
   TTempDir dir;
   WritePpm(dir.File("in.ppm"), 64, 64, TestPicture(64, 64));
   ASSERT_EQ(Shell("cjpeg -outfile '" + dir.File("a.jpg") + "' '" + dir.File("in.ppm") + "'"), 0);
-  TBytes cut = ReadFile(dir.File("a.jpg"));
+  TBytes cut = ReadBytes(dir.File("a.jpg"));
   cut.resize(cut.size() * 2 / 3);
   TBitmapEx b;
   b.LoadFromJPEGStream(cut);

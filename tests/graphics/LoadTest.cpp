@@ -46,8 +46,8 @@ TEST(LoadFromFileTest, ExtensionChoosesTheLoaderAndNamesMapLikeTheShowWritesThem
   ASSERT_EQ(std::system(("cjpeg -outfile '" + dir.File("Gfx/pic.JPG") + "' '" + dir.File("in.ppm") + "'").c_str()), 0);
   std::filesystem::copy_file(dir.File("Gfx/pic.JPG"), dir.File("Gfx/pic.jpeg"));
   std::filesystem::copy_file(dir.File("Gfx/pic.JPG"), dir.File("Gfx/pic.png"));
-  WriteFile(dir.File("Gfx/Font0A.tga"), SmallTarga());
-  WriteFile(dir.File("Gfx/picture.bmp"), MakeBmp(1, 1, 24, {{1, 2, 3}}, false));
+  WriteBytes(dir.File("Gfx/Font0A.tga"), SmallTarga());
+  WriteBytes(dir.File("Gfx/picture.bmp"), MakeBmp(1, 1, 24, {{1, 2, 3}}, false));
 
   for (const char* name : {"Gfx/pic.JPG", "Gfx/pic.jpeg"}) {
     TBitmapEx b;
@@ -77,7 +77,7 @@ TEST(LoadFromFileTest, ExtensionChoosesTheLoaderAndNamesMapLikeTheShowWritesThem
 
 TEST(LoadFromFileTest, GifFilesAreOpenedButNotLoaded) {
   TTempDir dir;
-  WriteFile(dir.File("a.gif"), {'G', 'I', 'F', '8', '9', 'a'});
+  WriteBytes(dir.File("a.gif"), {'G', 'I', 'F', '8', '9', 'a'});
   TBitmapEx b(2, 2);
   b.Fill(0x01020304u);
   b.LoadFromFileAs(dir.File("a.gif"), ikAuto);

@@ -5,7 +5,7 @@
 #include "graphics/BitmapEx.h"
 #include "graphics/BitmapFont.h"
 
-namespace vt::testing {
+namespace vt::test {
 
 struct SolidGlyphFont {
   TBitmapEx Picture{16 * 4, 6 * 4};
@@ -27,4 +27,4 @@ inline int RedOf(std::uint32_t raw) { return static_cast<int>((raw >> 16) & 0xFF
 inline int GreenOf(std::uint32_t raw) { return static_cast<int>((raw >> 8) & 0xFF); }
 inline int BlueOf(std::uint32_t raw) { return static_cast<int>(raw & 0xFF); }
 
-}  // namespace vt::testing
+}  // namespace vt::test

@@ -16,9 +16,9 @@
 
 #include "CastFile.h"
 #include "HardeningKit.h"
-#include "VtermScreen.h"
+#include "common/VtermScreen.h"
 
-namespace vt::hardening {
+namespace vt::test {
 namespace {
 
 constexpr const char* kArchiveMessage = "Could not load vorthalune.gfx!";
@@ -72,9 +72,9 @@ struct TFolders {
 };
 
 void Damage(const fs::path& file, const std::function<void(std::string&)>& change) {
-  std::string bytes = ReadAll(file);
+  std::string bytes = ReadText(file);
   change(bytes);
-  WriteAll(file, bytes);
+  WriteText(file, bytes);
 }
 
 // ---------------------------------------------------------------- pictures
@@ -152,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Every cell of the terminal shows black: what a black frame becomes.
 bool AllBlack(const TVtermScreen& screen) {
   for (int y = 0; y < screen.Rows(); ++y) {
-    for (int x = 0; x < screen.Cols(); ++x) {
+    for (int x = 0; x < screen.Columns(); ++x) {
       const TConsoleCell c = screen.Cell(x, y);
       if (c.Attr == 0xFFFF || (c.Attr >> 4) != 0 || (c.Char != ' ' && (c.Attr & 0x0F) != 0)) return false;
     }
@@ -373,7 +373,7 @@ TEST(WritesNothing, AnywhereAsStraceSeesIt) {
                                   (scratch.Show / "vorthalune").string(), "--steps", "60"},
                                  scratch.Show, ShowEnvironment(scratch));
     EXPECT_EQ(ShellStatus(run.WaitStatus), c.Status);
-    const std::vector<std::string> written = WrittenPaths(ReadAll(trace));
+    const std::vector<std::string> written = WrittenPaths(ReadText(trace));
     EXPECT_EQ(Unexpected(written, c.Archive), std::vector<std::string>{});
     if (c.Archive) {
       EXPECT_NE(std::find(written.begin(), written.end(), "gfx/vorthalune.gfx"), written.end());
@@ -382,4 +382,4 @@ TEST(WritesNothing, AnywhereAsStraceSeesIt) {
 }
 
 }  // namespace
-}  // namespace vt::hardening
+}  // namespace vt::test

@@ -19,7 +19,7 @@
 #include <sstream>
 #include <thread>
 
-namespace vt::hardening {
+namespace vt::test {
 
 namespace {
 
@@ -48,18 +48,6 @@ std::string Quote(const std::string& s) {
 
 }  // namespace
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void WriteAll(const fs::path& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
 bool WaitFor(const std::function<bool()>& done, double seconds) {
   const auto end = Clock::now() + std::chrono::duration<double>(seconds);
   while (Clock::now() < end) {
@@ -80,18 +68,10 @@ std::string Shell(const std::string& command) {
   return out;
 }
 
-TScratch::TScratch(const std::string& name) {
-  Root = fs::temp_directory_path() / ("vt-hardening-" + std::to_string(::getpid()) + "-" + name);
-  fs::remove_all(Root);
-  Show = Root / "show";
-  Home = Root / "home";
+TScratch::TScratch(const std::string& name)
+    : Dir_("hardening-" + name), Root(Dir_.Path()), Show(Root / "show"), Home(Root / "home") {
   fs::create_directories(Home);
   fs::copy(VT_SHOW_DIR, Show, fs::copy_options::recursive);
-}
-
-TScratch::~TScratch() {
-  std::error_code error;
-  fs::remove_all(Root, error);
 }
 
 TTreeState SnapshotTree(const fs::path& root) {
@@ -107,7 +87,7 @@ TTreeState SnapshotTree(const fs::path& root) {
     if (S_ISLNK(st.st_mode)) {
       e.Bytes = "-> " + fs::read_symlink(entry.path()).string();  // never followed
     } else if (S_ISREG(st.st_mode)) {
-      e.Bytes = ReadAll(entry.path());
+      e.Bytes = ReadText(entry.path());
     }
     state[fs::relative(entry.path(), root).string()] = std::move(e);
   }
@@ -328,7 +308,7 @@ bool TShowSession::Showing() const {
 }
 
 std::string TShowSession::File(const char* file) const {
-  std::string s = ReadAll(Scratch.Root / file);
+  std::string s = ReadText(Scratch.Root / file);
   while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
   return s;
 }
@@ -405,4 +385,4 @@ std::optional<fs::path> CrashTestProgram() {
 #endif
 }
 
-}  // namespace vt::hardening
+}  // namespace vt::test

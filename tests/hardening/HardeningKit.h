@@ -15,12 +15,13 @@
 #include <string>
 #include <vector>
 
-namespace vt::hardening {
+#include "common/FileBytes.h"
+#include "common/TestFolders.h"
+
+namespace vt::test {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& path);
-void WriteAll(const fs::path& path, std::string_view bytes);
 // Polls `done` every 50 ms for up to `seconds`.
 bool WaitFor(const std::function<bool()>& done, double seconds = 60);
 // Runs a shell command and returns what it printed on stdout.
@@ -31,10 +32,12 @@ std::string Shell(const std::string& command);
 class TScratch {
  public:
   explicit TScratch(const std::string& name);
-  ~TScratch();
-  TScratch(const TScratch&) = delete;
-  TScratch& operator=(const TScratch&) = delete;
-  fs::path Root, Show, Home;
+
+ private:
+  TTempDir Dir_;  // before Root, which is its path
+
+ public:
+  const fs::path Root, Show, Home;
 };
 
 // Every file and folder under a root, with its bytes, mode and change time:
@@ -155,4 +158,4 @@ std::vector<std::vector<bool>> PaintedCells(const std::string& captureWithEscape
 // The test build of the program with the crash trigger, or nullopt.
 std::optional<fs::path> CrashTestProgram();
 
-}  // namespace vt::hardening
+}  // namespace vt::test

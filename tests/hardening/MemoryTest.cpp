@@ -5,7 +5,7 @@
 
 #include "HardeningKit.h"
 
-namespace vt::hardening {
+namespace vt::test {
 namespace {
 
 constexpr long kLimitKiB = 64 * 1024;
@@ -35,4 +35,4 @@ TEST(Memory, ShowOnATerminalWithSoundStaysBelow64MiB) {
 }
 
 }  // namespace
-}  // namespace vt::hardening
+}  // namespace vt::test

@@ -8,7 +8,7 @@
 
 #include "HardeningKit.h"
 
-namespace vt::hardening {
+namespace vt::test {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -169,7 +169,7 @@ TEST(OddTerminal, NoUsableTerminalIsOneClearLine) {
   const TPtyRun fromShell = RunInPty({"/bin/sh", "-c", shell}, scratch.Show, ShowEnvironment(scratch));
   EXPECT_EQ(fromShell.Output, notTty.substr(0, notTty.size() - 1) + "\r\n rc=1\r\n" +
                                   notTty.substr(0, notTty.size() - 1) + "\r\n rc=1\r\n");
-  EXPECT_EQ(ReadAll(scratch.Root / "out.txt"), "");
+  EXPECT_EQ(ReadText(scratch.Root / "out.txt"), "");
   fs::remove(scratch.Root / "out.txt");
 
   // A terminal that understands no escape sequences, or none named.
@@ -183,4 +183,4 @@ TEST(OddTerminal, NoUsableTerminalIsOneClearLine) {
 }
 
 }  // namespace
-}  // namespace vt::hardening
+}  // namespace vt::test

@@ -6,12 +6,10 @@
 // (The CI step 60-hardening-regress.sh replays the same files under the
 // sanitizers.)
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <span>
 #include <vector>
 
 #include "ItWriter.h"
@@ -19,19 +17,14 @@
 #include "archive/Streams.h"
 #include "archive/Xarq.h"
 #include "base/Exception.h"
+#include "common/FileBytes.h"
+#include "common/TestFolders.h"
 #include "graphics/BitmapEx.h"
 
 namespace vt {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // Every file of fuzz/<target>/corpus and tests/hardening/regress/<folder>.
 std::vector<fs::path> Inputs(const std::string& target, const std::string& folder) {
@@ -49,7 +42,8 @@ std::vector<fs::path> Inputs(const std::string& target, const std::string& folde
 TEST(FuzzRegression, ArchiveReaderReturnsItsCodes) {
   const std::vector<fs::path> inputs = Inputs("archive", "archive");
   ASSERT_GT(inputs.size(), 20u);
-  const fs::path file = fs::temp_directory_path() / ("vt-regress-" + std::to_string(::getpid()) + ".gfx");
+  const test::TTempDir dir("regress");
+  const fs::path file = dir.File("input.gfx");
   const std::vector<int> codes = {xeOk,        xeNoCodecLibrary, xeCannotOpen,     xeReadFailed, xeWriteFailed,
                                   xeNoRecord,  xeBadRecord,      xeDigestMismatch, xeVersion};
   auto known = [&](int code) { return std::find(codes.begin(), codes.end(), code) != codes.end(); };
@@ -80,7 +74,6 @@ TEST(FuzzRegression, ArchiveReaderReturnsItsCodes) {
       EXPECT_EQ(archive.ReadRecord(name, stream), code) << name;
     }
   }
-  fs::remove(file);
   // The corpus holds good archives too: the replay reaches the records.
   EXPECT_GT(opened, 5);
   EXPECT_GT(records, 5);
@@ -92,12 +85,12 @@ TEST(FuzzRegression, PictureLoadersRaiseOrGiveAPictureThatDraws) {
   int loaded = 0, refused = 0;
   for (const fs::path& input : inputs) {
     SCOPED_TRACE(input.filename().string());
-    const std::string bytes = ReadBytes(input);
+    const std::vector<std::uint8_t> bytes = test::ReadBytes(input);
     if (bytes.empty()) continue;
-    const std::span<const std::uint8_t> file(reinterpret_cast<const std::uint8_t*>(bytes.data()) + 1, bytes.size() - 1);
+    const std::span<const std::uint8_t> file(bytes.data() + 1, bytes.size() - 1);
     TBitmapEx picture;
     try {
-      switch (static_cast<std::uint8_t>(bytes[0]) % 3) {
+      switch (bytes[0] % 3) {
         case 0: picture.LoadFromBMPStream(file); break;
         case 1: picture.LoadFromTargaStream(file); break;
         default: picture.LoadFromJPEGStream(file); break;
@@ -130,7 +123,7 @@ TEST(FuzzRegression, SongReaderRaisesItsErrorOrWritesAModule) {
     SCOPED_TRACE(input.filename().string());
     TSong song;
     try {
-      song = ParseSong(ReadBytes(input));
+      song = ParseSong(test::ReadText(input));
     } catch (const TSongError& error) {
       EXPECT_STRNE(error.what(), "");
       ++errors;

@@ -14,7 +14,7 @@
 
 #include "HardeningKit.h"
 
-namespace vt::hardening {
+namespace vt::test {
 namespace {
 
 constexpr int kEscape = -1;
@@ -105,10 +105,10 @@ TEST(WaysOutAndBack, StopAndContinueRedraws) {
       << run.Tmux->Capture();
   EXPECT_EQ(run.File("stopped-rc.txt"), std::to_string(128 + SIGTSTP));
   run.ExpectRestored("stopped.txt");
-  const std::string state = ReadAll("/proc/" + std::to_string(run.Pid()) + "/stat");
+  const std::string state = ReadText("/proc/" + std::to_string(run.Pid()) + "/stat");
   EXPECT_NE(state.find(") T "), std::string::npos) << "not stopped: " << state;
 
-  WriteAll(run.Scratch.Root / "go", "");
+  WriteText(run.Scratch.Root / "go", "");
   ASSERT_TRUE(WaitFor([&] { return run.Showing(); })) << run.Tmux->Capture();
   // Centred in 52 rows: rows 1 to 50 hold the picture, every cell painted.
   auto paintedPicture = [&] {
@@ -128,4 +128,4 @@ TEST(WaysOutAndBack, StopAndContinueRedraws) {
 }
 
 }  // namespace
-}  // namespace vt::hardening
+}  // namespace vt::test

@@ -17,8 +17,7 @@ namespace vt {
 namespace {
 
 TSong RealSong() {
-  std::vector<char> text = test::ReadFileBytes(std::string(VT_SOURCE_DIR) + "/tools/composer/song/vorthalune.song");
-  return ParseSong(std::string(text.begin(), text.end()));
+  return ParseSong(test::ReadText(test::SongSource()));
 }
 
 TEST(Instruments, EverySampleOfTheSongIsClean) {

@@ -18,12 +18,12 @@ constexpr int kRate = 44100;
 
 class BuiltModule : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { Data_ = new std::vector<char>(test::ReadFileBytes(test::BuiltModule())); }
+  static void SetUpTestSuite() { Data_ = new std::vector<std::uint8_t>(test::ReadBytes(test::BuiltModule())); }
   static void TearDownTestSuite() { delete Data_; }
-  static const std::vector<char>& Data() { return *Data_; }
+  static const std::vector<std::uint8_t>& Data() { return *Data_; }
 
  private:
-  static inline std::vector<char>* Data_ = nullptr;
+  static inline std::vector<std::uint8_t>* Data_ = nullptr;
 };
 
 TEST_F(BuiltModule, LoadsWithoutWarnings) {

@@ -1,24 +1,23 @@
-// What the music tests share: self-restoring environment variables and a
-// fresh working folder (from base/TestFolders.h), reading a file or the
-// module the build composed, and composing a small module of their own.
+// What the music tests share: the test kit's self-restoring environment
+// variables, fresh working folder and file reads, where the song text and
+// the module the build composed are, and composing a small module of their
+// own.
 #pragma once
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "Instrument.h"
 #include "ItWriter.h"
 #include "Song.h"
-#include "base/TestFolders.h"
+#include "common/FileBytes.h"
+#include "common/TestFolders.h"
 
 namespace vt::test {
 
-inline std::vector<char> ReadFileBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+inline std::filesystem::path SongSource() {
+  return std::filesystem::path(VT_SOURCE_DIR) / "tools/composer/song/vorthalune.song";
 }
 
 inline std::filesystem::path BuiltModule() { return std::filesystem::path(VT_SHOW_DIR) / "vorthalune.it"; }

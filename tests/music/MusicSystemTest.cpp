@@ -115,7 +115,7 @@ TEST(MusicStart, MissingOrDamagedModuleGivesItsMessageAndReleasesTheDevice) {
   };
   for (const TCase& c : cases) {
     TWorkDir dir;
-    if (c.Content) std::ofstream("vorthalune.it", std::ios::binary) << *c.Content;
+    if (c.Content) test::WriteText("vorthalune.it", *c.Content);
     TStartResult r = StartOnce();
     EXPECT_FALSE(r.Started) << c.Name;
     EXPECT_TRUE(r.AudioUpAfterStart) << c.Name;  // the device had been opened
@@ -167,7 +167,7 @@ TEST(MusicPlayback, DiskDriverReceivesTheModule) {
            std::chrono::steady_clock::now() < deadline)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  std::vector<char> bytes = test::ReadFileBytes(raw);
+  const std::vector<std::uint8_t> bytes = test::ReadBytes(raw);
   std::vector<float> all(bytes.size() / sizeof(float));
   std::memcpy(all.data(), bytes.data(), all.size() * sizeof(float));
   // While the device is still paused (the module loading) SDL sends whole
@@ -183,7 +183,7 @@ TEST(MusicPlayback, DiskDriverReceivesTheModule) {
   std::vector<float> got(all.begin() + static_cast<std::ptrdiff_t>(start),
                          all.begin() + static_cast<std::ptrdiff_t>(start + kFrames * 2));
 
-  std::vector<char> module = test::ReadFileBytes(test::BuiltModule());
+  const std::vector<std::uint8_t> module = test::ReadBytes(test::BuiltModule());
   std::ostringstream log;
   openmpt::module reference(module, log);
   reference.set_render_param(openmpt::module::RENDER_INTERPOLATIONFILTER_LENGTH, 8);
@@ -219,8 +219,7 @@ TEST(MusicStart, NothingReachesStandardError) {
   std::fflush(stderr);
   ::dup2(saved, STDERR_FILENO);
   ::close(saved);
-  std::vector<char> text = test::ReadFileBytes(captured);
-  EXPECT_EQ(std::string(text.begin(), text.end()), "marker\n");
+  EXPECT_EQ(test::ReadText(captured), "marker\n");
   EXPECT_FALSE(r.Started);  // no module in this directory, whatever the device
 }
 

@@ -49,9 +49,8 @@ const TCue kCues[] = {
 };
 
 TEST(SongCues, SectionsStartWithTheirScenes) {
-  std::vector<char> text = test::ReadFileBytes(std::string(VT_SOURCE_DIR) + "/tools/composer/song/vorthalune.song");
-  TSong song = ParseSong(std::string(text.begin(), text.end()));
-  std::vector<char> data = test::ReadFileBytes(test::BuiltModule());
+  TSong song = ParseSong(test::ReadText(test::SongSource()));
+  const std::vector<std::uint8_t> data = test::ReadBytes(test::BuiltModule());
   ASSERT_FALSE(data.empty()) << test::BuiltModule();
   std::ostringstream log;
   openmpt::module mod(data, log);

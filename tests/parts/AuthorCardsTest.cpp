@@ -21,7 +21,7 @@
 namespace vt {
 namespace {
 
-using AuthorCards = testing::GfxFolderFixture;
+using AuthorCards = test::GfxFolderFixture;
 
 struct TCardKind {
   const char* ClassName;
@@ -41,7 +41,7 @@ std::int32_t CountText(const TFastLetters& letters, const std::string& text) {
   return n;
 }
 
-using testing::RunTo;
+using test::RunTo;
 
 // True when every colour byte of raw pixel p is half of texel's (floor),
 // give or take one for the opaque draw's rounding.
@@ -121,7 +121,7 @@ TEST_F(AuthorCards, NardunPictureSlidesInAndStopsAtColumn35) {
   card.Render();
   // Before any letter the frame is the picture halved by the black glow.
   EXPECT_EQ(card.Image().GetPixel(69, 20) & 0xFFFFFF, 0u);
-  EXPECT_TRUE(IsHalfOf(card.Image().GetPixel(70, 20), testing::kNardunTexel));
+  EXPECT_TRUE(IsHalfOf(card.Image().GetPixel(70, 20), test::kNardunTexel));
   RunTo(card, 28);
   EXPECT_EQ(card.Slide(), 56);
   card.Render();
@@ -132,8 +132,8 @@ TEST_F(AuthorCards, NardunPictureSlidesInAndStopsAtColumn35) {
   EXPECT_EQ(card.Slide(), 55);
   for (std::int32_t y : {0, 25, 49}) {
     EXPECT_EQ(card.Image().GetPixel(34, y) & 0xFFFFFF, 0u) << y;
-    EXPECT_TRUE(IsHalfOf(card.Image().GetPixel(35, y), testing::kNardunTexel)) << y;
-    EXPECT_TRUE(IsHalfOf(card.Image().GetPixel(79, y), testing::kNardunTexel)) << y;
+    EXPECT_TRUE(IsHalfOf(card.Image().GetPixel(35, y), test::kNardunTexel)) << y;
+    EXPECT_TRUE(IsHalfOf(card.Image().GetPixel(79, y), test::kNardunTexel)) << y;
   }
 }
 
@@ -143,8 +143,8 @@ TEST_F(AuthorCards, BexilCopiesItsPictureAndDropsCodeFromTheTop) {
   RunTo(card, 10);
   card.Render();
   EXPECT_EQ(card.Image().GetPixel(14, 10) & 0xFFFFFF, 0u);
-  EXPECT_EQ(card.Image().GetPixel(15, 10), testing::kBexilTexel) << "a plain copy, not halved";
-  EXPECT_EQ(card.Image().GetPixel(79, 49), testing::kBexilTexel);
+  EXPECT_EQ(card.Image().GetPixel(15, 10), test::kBexilTexel) << "a plain copy, not halved";
+  EXPECT_EQ(card.Image().GetPixel(79, 49), test::kBexilTexel);
   // "CODE" falls eight rows per step above row 0, 0.3 inside (0, 25).
   RunTo(card, 31);
   const TFastLetter& code = card.Letters().Items(0);
@@ -163,8 +163,8 @@ TEST_F(AuthorCards, TavikHalvesPictureAndCaptionButAddsTheTrailsOnTop) {
   card.Restart();
   RunTo(card, 70);  // the first caption at column 52, row 4
   card.Render();
-  EXPECT_TRUE(IsHalfOf(card.Image().GetPixel(0, 0), testing::kTavikTexel)) << "picture at -5";
-  EXPECT_TRUE(IsHalfOf(card.Image().GetPixel(40, 4), testing::kTavikTexel));
+  EXPECT_TRUE(IsHalfOf(card.Image().GetPixel(0, 0), test::kTavikTexel)) << "picture at -5";
+  EXPECT_TRUE(IsHalfOf(card.Image().GetPixel(40, 4), test::kTavikTexel));
   const std::uint32_t caption = card.Image().GetPixel(60, 4);
   EXPECT_GE(caption & 0xFF, 120u) << "blue top row of the caption, halved";
   EXPECT_LE(caption & 0xFF, 127u);

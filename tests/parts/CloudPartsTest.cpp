@@ -11,7 +11,7 @@
 namespace vt {
 namespace {
 
-using CloudParts = testing::GfxFolderFixture;
+using CloudParts = test::GfxFolderFixture;
 
 std::uint32_t Rgb(std::uint32_t p) { return p & 0xFFFFFF; }
 
@@ -84,7 +84,7 @@ TEST_F(CloudParts, FirstPartAddsTheShellOverThePlanetAndLeavesTheCornersOfTheLay
   planet.SetHeight(46);
   planet.Update();
   TBitmapEx texture(92, 46), alone(80, 50);
-  texture.Fill(testing::kPlanetTexel1);
+  texture.Fill(test::kPlanetTexel1);
   alone.Fill(0);
   planet.Draw(texture, alone, part.Phase() / 2, 16, 2);
   const std::uint32_t shell = part.CloudLayer().GetPixel(38 - 14, 24);
@@ -109,14 +109,14 @@ TEST_F(CloudParts, SecondPartCrossFadesItsTexturesAndFadesItsShellOut) {
   EXPECT_EQ(part.CloudBlend().Width(), 100);
 
   part.Render();
-  EXPECT_LE(ByteDistance(part.PlanetBlend().GetPixel(10, 10), testing::kPlanetTexel1), 1);
-  EXPECT_LE(ByteDistance(part.CloudBlend().GetPixel(10, 10), testing::kCloudTexel1), 1);
+  EXPECT_LE(ByteDistance(part.PlanetBlend().GetPixel(10, 10), test::kPlanetTexel1), 1);
+  EXPECT_LE(ByteDistance(part.CloudBlend().GetPixel(10, 10), test::kCloudTexel1), 1);
   const std::uint32_t withClouds = part.Image().GetPixel(38, 30);
 
   for (int i = 0; i < 847; ++i) part.Process();
   part.Render();
-  EXPECT_LE(ByteDistance(part.PlanetBlend().GetPixel(10, 10), testing::kPlanetTexel2), 1);
-  EXPECT_LE(ByteDistance(part.CloudBlend().GetPixel(10, 10), testing::kCloudTexel2), 1);
+  EXPECT_LE(ByteDistance(part.PlanetBlend().GetPixel(10, 10), test::kPlanetTexel2), 1);
+  EXPECT_LE(ByteDistance(part.CloudBlend().GetPixel(10, 10), test::kCloudTexel2), 1);
   EXPECT_NEAR(part.Phase(), -20.0 - 84.7, 1e-9);
 
   // From 2550 on the shell adds nothing: the picture is the planet alone.

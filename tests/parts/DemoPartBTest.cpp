@@ -13,7 +13,7 @@
 namespace vt {
 namespace {
 
-class TitlePart : public testing::PartFixture<TDemoPartAfterM> {
+class TitlePart : public test::PartFixture<TDemoPartAfterM> {
  protected:
   // Index of the n-th letter (from 0) whose text is `text`, or -1.
   std::int32_t Find(const char* text, int n = 0) const {

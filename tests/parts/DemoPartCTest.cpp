@@ -11,6 +11,7 @@
 
 #include "ascii/ShowMapperIndex.h"
 #include "base/Random.h"
+#include "common/RunTo.h"
 
 namespace vt {
 namespace {
@@ -28,9 +29,7 @@ std::vector<double> Field(const TDemoPartC& part, int field) {
   return v;
 }
 
-void RunTo(TDemoPartC& part, int n) {
-  while (part.Counter() < n) part.Process();
-}
+using test::RunTo;
 
 TEST(DemoPartC, DropsFallWhereTheSweepsPutThem) {
   struct Case {

@@ -13,7 +13,7 @@
 namespace vt {
 namespace {
 
-class CreditsPart : public testing::PartFixture<TDemoPartCredits> {
+class CreditsPart : public test::PartFixture<TDemoPartCredits> {
  protected:
   std::int32_t Find(const std::string& text) const {
     for (std::int32_t i = 0; i < part->Letters().Count(); ++i) {

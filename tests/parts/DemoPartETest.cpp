@@ -36,7 +36,7 @@ std::vector<std::uint8_t> SheetRecord(int columns, int rows) {
   return r;
 }
 
-class ImpactPart : public testing::GfxFolderFixture {
+class ImpactPart : public test::GfxFolderFixture {
  protected:
   // Writes gfx\vorthalune.gfx with the show's settings holding `records`
   // and opens the program's archive on it.

@@ -17,7 +17,7 @@
 namespace vt {
 namespace {
 
-class GreetzPart : public testing::PartFixture<TDemoPartGreetz> {
+class GreetzPart : public test::PartFixture<TDemoPartGreetz> {
  protected:
   // Line n as the layout counts it (from 1).
   const std::string& Line(int n) const { return part->Lines(n - 1); }

@@ -15,7 +15,7 @@ namespace vt {
 namespace {
 
 // RunTo makes two Process calls per counted step.
-using MatrixPart = testing::PartFixture<TDemoPartMatrix>;
+using MatrixPart = test::PartFixture<TDemoPartMatrix>;
 
 TEST_F(MatrixPart, AdvancesOnEverySecondCallOnly) {
   EXPECT_EQ(part->MapperIndex(), kFourGraysMapper);

@@ -6,19 +6,20 @@
 // of where ctest runs them and of the generated assets.
 #pragma once
 
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
+#include <source_location>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-namespace vt::testing {
+#include "common/FileBytes.h"
+#include "common/RunTo.h"
+#include "common/TestFolders.h"
+
+namespace vt::test {
 
 // Writes an uncompressed, top-down 32-bit TGA filled with one raw value.
 inline void WriteSolidTga(const std::filesystem::path& path, int width, int height,
@@ -34,8 +35,7 @@ inline void WriteSolidTga(const std::filesystem::path& path, int width, int heig
   for (int i = 0; i < width * height; ++i) {
     for (int b = 0; b < 4; ++b) bytes.push_back(static_cast<std::uint8_t>(raw >> (8 * b)));
   }
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  WriteBytes(path, bytes);
 }
 
 // Raw texels of the cloud scenes' flat textures.
@@ -51,10 +51,7 @@ inline constexpr std::uint32_t kTavikTexel = 0xFFC08040;
 class GfxFolderFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/vt_parts_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = pattern;
-    const auto gfx = root_ / "gfx";
+    const std::filesystem::path gfx = Dir_.File("gfx");
     std::filesystem::create_directory(gfx);
     // 16 glyph cells per row, 6 rows: room for the 94 glyphs.
     const std::uint32_t white = 0xFFFFFFFF;
@@ -74,25 +71,11 @@ class GfxFolderFixture : public ::testing::Test {
     WriteSolidTga(gfx / "Nardun.tga", 45, 50, kNardunTexel);
     WriteSolidTga(gfx / "Kelvaspin.tga", 65, 50, kBexilTexel);
     WriteSolidTga(gfx / "Tavik2.tga", 85, 50, kTavikTexel);
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(root_);
-  }
-
-  void TearDown() override {
-    if (!previous_.empty()) std::filesystem::current_path(previous_);
-    if (!root_.empty()) std::filesystem::remove_all(root_);
   }
 
  private:
-  std::filesystem::path root_;
-  std::filesystem::path previous_;
+  TWorkDir Dir_{"parts"};
 };
-
-// Process calls until the part's Counter reaches t.
-template <typename TPart>
-void RunTo(TPart& part, std::int32_t t) {
-  while (part.Counter() < t) part.Process();
-}
 
 // One scene made and restarted inside the folder, and gone again before
 // the folder is.
@@ -105,12 +88,11 @@ class PartFixture : public GfxFolderFixture {
     part = std::make_unique<TPart>();
     part->Restart();
   }
-  void TearDown() override {
-    part.reset();
-    GfxFolderFixture::TearDown();
+  void TearDown() override { part.reset(); }
+  // Process calls until Counter reaches t (the bounded RunTo).
+  void RunTo(std::int32_t t, std::source_location where = std::source_location::current()) {
+    test::RunTo(*part, t, where);
   }
-  // Process calls until Counter reaches t.
-  void RunTo(std::int32_t t) { testing::RunTo(*part, t); }
 };
 
-}  // namespace vt::testing
+}  // namespace vt::test

@@ -208,7 +208,7 @@ TEST(MatrixLetters, RemovalInTheMiddleKeepsTheOthersMoving) {
 
 class GlyphRender : public ::testing::Test {
  protected:
-  testing::SolidGlyphFont small, big;
+  test::SolidGlyphFont small, big;
   TBitmapEx target{20, 20};
   TMatrixLetters letters;
   void SetUp() override { target.Fill(0); }
@@ -255,8 +255,8 @@ TEST_F(GlyphRender, EarliestGlyphEndsOnTopAndCodesBelow32AreSkipped) {
   AddAt(static_cast<char>(5), 10, 10, 0xFFFFFFFF);
   letters.Render();
   const std::uint32_t p = target.GetPixel(3, 4);
-  EXPECT_GT(testing::RedOf(p), 240);
-  EXPECT_LT(testing::BlueOf(p), 5);
+  EXPECT_GT(test::RedOf(p), 240);
+  EXPECT_LT(test::BlueOf(p), 5);
   EXPECT_EQ(target.GetPixel(2, 3) != 0, true) << "drawn at the rounded position";
   EXPECT_EQ(target.GetPixel(1, 3), 0u);
   EXPECT_EQ(PaintedPixels(), 16) << "the code-5 glyph draws nothing";

@@ -10,7 +10,7 @@
 namespace vt {
 namespace {
 
-using ShowParts = testing::GfxFolderFixture;
+using ShowParts = test::GfxFolderFixture;
 
 TEST_F(ShowParts, TwelveScenesInPlayOrder) {
   const struct {

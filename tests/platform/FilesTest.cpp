@@ -3,29 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
-#include <unistd.h>
+#include "common/FileBytes.h"
+#include "common/TestFolders.h"
 
 namespace vt {
 namespace {
 
 namespace fs = std::filesystem;
 
+// A working folder holding gfx/font0A.tga.
 class FilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("vt_files_" + std::to_string(::getpid()));
-    fs::create_directories(root_ / "gfx");
-    std::ofstream(root_ / "gfx" / "font0A.tga") << "x";
-    saved_ = fs::current_path();
-    fs::current_path(root_);
+    fs::create_directories(Dir_.File("gfx"));
+    test::WriteText(Dir_.File("gfx/font0A.tga"), "x");
   }
-  void TearDown() override {
-    fs::current_path(saved_);
-    fs::remove_all(root_);
-  }
-  fs::path root_, saved_;
+  test::TWorkDir Dir_{"files"};
 };
 
 TEST_F(FilesTest, MapsBackslashesAndLetterCase) {

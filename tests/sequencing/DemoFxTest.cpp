@@ -2,11 +2,10 @@
 // show's settings and the password setting from the environment.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "archive/ShowArchive.h"
-#include "base/TestFolders.h"
+#include "common/TestFolders.h"
 #include "sequencing/DemoFx.h"
 
 namespace vt {
@@ -31,7 +30,7 @@ TEST_F(DemoFxFixture, InitOpensTheShowArchiveOnce) {
   EXPECT_EQ(Archive().Password(), "fixture password");
   EXPECT_TRUE(fs::exists(Dir_.File("gfx/vorthalune.gfx")));  // created empty
   TXarq* first = &Archive();
-  ::setenv(kShowArchivePasswordVariable, "other", 1);
+  const test::TScopedEnv other(kShowArchivePasswordVariable, "other");
   InitDemoFx();  // a second call changes nothing
   EXPECT_EQ(&Archive(), first);
   EXPECT_EQ(Archive().Password(), "fixture password");

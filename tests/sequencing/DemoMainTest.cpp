@@ -10,7 +10,7 @@
 namespace vt {
 namespace {
 
-using testing::TSequencerFixture;
+using test::TSequencerFixture;
 
 // What the console's cells read as text: one line per row, unwritten
 // (zero) cells dropped from the end, written spaces kept.

@@ -10,7 +10,7 @@
 #include "console/WinConsole.h"
 #include "sequencing/DemoMain.h"
 
-namespace vt::testing {
+namespace vt::test {
 
 struct TPartSpec {
   std::int32_t Duration;
@@ -94,4 +94,4 @@ class TSequencerFixture {
   int Steps = 0;
 };
 
-}  // namespace vt::testing
+}  // namespace vt::test
