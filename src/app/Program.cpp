@@ -14,7 +14,6 @@
 #include "app/MainLoop.h"
 #include "app/OfflinePictures.h"
 #include "app/OfflineSoundtrack.h"
-#include "base/Exception.h"
 #include "base/Random.h"
 #include "console/TerminalHost.h"
 #include "console/recording/RecordingHost.h"
@@ -112,7 +111,6 @@ int RunProgram(const TOptions& options) {
   timer->SetOnRender([&demo](TPowerTimer&) { demo->DoRender(); });
   timer->SetOnProcess([&demo](TPowerTimer&) { demo->DoProcess(); });
 
-#if VT_HAVE_MUSIC
   // Offline runs are silent: their time is not the listener's.
   const bool silent = options.NoSound || options.Offline();
   Music = std::make_unique<TMusicSystem>(silent ? TSoundMode::smSilent : TSoundMode::smDevice);
@@ -121,12 +119,10 @@ int RunProgram(const TOptions& options) {
     SetExitHint(std::string(NoSoundHint));
     HaltDemo();
   }
-#endif
 
   // The soundtrack of a recording starts where the music would: here.
   std::unique_ptr<TOfflineSoundtrack> soundtrack;
   if (recorder && !options.AudioOutFile.empty()) {
-#if VT_HAVE_MUSIC
     soundtrack = std::make_unique<TOfflineSoundtrack>();
     if (!soundtrack->Load(std::string(MusicFileName))) {
       Console->WriteLn(NoMusicMessage);
@@ -136,9 +132,6 @@ int RunProgram(const TOptions& options) {
       HaltDemo();
     }
     soundtrack->Start(options.AudioOutFile, recorder->ElapsedMicroseconds());
-#else
-    throw Exception("--audio-out: this build has no music");
-#endif
   }
 
   std::optional<TScreenshotter> screenshots;
