@@ -71,11 +71,11 @@ std::string ApplyValue(TOptions& o, std::string_view name, std::string_view valu
     o.MaxFps = n;
   } else if (name == "--colors") {
     if (value == "auto") {
-      o.Colors = TColorChoice::ccAuto;
+      o.Colors.reset();
     } else if (value == "16") {
-      o.Colors = TColorChoice::cc16;
+      o.Colors = TColorMode::cmAnsi16;
     } else if (value == "truecolor") {
-      o.Colors = TColorChoice::ccTrueColor;
+      o.Colors = TColorMode::cmTrueColor;
     } else {
       return BadValue(name, value, "auto, 16 or truecolor");
     }

@@ -9,11 +9,9 @@
 #include <string>
 #include <string_view>
 
-namespace vt {
+#include "console/TerminalEncoder.h"
 
-// How the terminal shows colours: chosen from the environment (COLORTERM),
-// or forced to the 16 standard colours or to 24-bit colour.
-enum class TColorChoice { ccAuto, cc16, ccTrueColor };
+namespace vt {
 
 struct TOptions {
   bool Help = false;
@@ -29,7 +27,9 @@ struct TOptions {
   std::optional<std::uint32_t> Seed;   // --seed: instead of the clock
   std::optional<std::string> Title;    // --title: the title text setting
   std::optional<std::int32_t> MaxFps;  // --max-fps: loop passes per second at most
-  TColorChoice Colors = TColorChoice::ccAuto;
+  // --colors: the colour mode "16" or "truecolor" forces; nullopt for
+  // "auto", where the environment (COLORTERM) chooses.
+  std::optional<TColorMode> Colors;
   bool NoSound = false;
 
   // Recordings and pictures run on a virtual clock without a terminal.

@@ -44,10 +44,11 @@ void CatchStopSignals() {
   for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &action, nullptr);
 }
 
-TColorMode ColorModeFor(TColorChoice choice) {
+// A forced mode, or the one COLORTERM chooses.
+TColorMode ColorModeFor(std::optional<TColorMode> forced) {
+  if (forced) return *forced;
   const char* colorterm = std::getenv("COLORTERM");
-  const char* option = choice == TColorChoice::cc16 ? "16" : choice == TColorChoice::ccTrueColor ? "truecolor" : "auto";
-  return ChooseColorMode(option, colorterm ? colorterm : "").value_or(TColorMode::cmAnsi16);
+  return ChooseColorMode("auto", colorterm ? colorterm : "").value_or(TColorMode::cmAnsi16);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ TEST(Options, NoArgumentsMeansThePlainShow) {
   const TOptions& o = r.Options;
   EXPECT_FALSE(o.Help || o.Version || o.NoSound || o.Offline());
   EXPECT_FALSE(o.Steps || o.Seed || o.Title || o.MaxFps);
-  EXPECT_EQ(o.Colors, TColorChoice::ccAuto);
+  EXPECT_EQ(o.Colors, std::nullopt);
 }
 
 TEST(Options, AcceptsEveryOptionInBothForms) {
@@ -33,7 +33,7 @@ TEST(Options, AcceptsEveryOptionInBothForms) {
   EXPECT_EQ(o.Seed, 4294967295u);
   EXPECT_EQ(o.Title, "");  // an empty title is a title
   EXPECT_EQ(o.MaxFps, 30);
-  EXPECT_EQ(o.Colors, TColorChoice::cc16);
+  EXPECT_EQ(o.Colors, TColorMode::cmAnsi16);
   EXPECT_EQ(o.AudioOutFile, "a.wav");
   EXPECT_EQ(o.ContactSheetFile, "s.png");
   EXPECT_EQ(o.SheetColumns, 5);
@@ -42,8 +42,8 @@ TEST(Options, AcceptsEveryOptionInBothForms) {
   EXPECT_TRUE(Parse({"--no-sound"}).Options.NoSound);
   EXPECT_TRUE(Parse({"--contact-sheet", "s.png", "--every", "120"}).Ok());
   EXPECT_TRUE(Parse({"--contact-sheet", "s.png"}).Options.Offline());
-  EXPECT_EQ(Parse({"--colors", "truecolor"}).Options.Colors, TColorChoice::ccTrueColor);
-  EXPECT_EQ(Parse({"--colors", "16", "--colors", "auto"}).Options.Colors, TColorChoice::ccAuto);
+  EXPECT_EQ(Parse({"--colors", "truecolor"}).Options.Colors, TColorMode::cmTrueColor);
+  EXPECT_EQ(Parse({"--colors", "16", "--colors", "auto"}).Options.Colors, std::nullopt);
   EXPECT_TRUE(Parse({"--screenshots", "d"}).Options.Offline());
   EXPECT_EQ(Parse({"--title=a=b"}).Options.Title, "a=b");  // only the first '=' splits
 }
