@@ -30,8 +30,8 @@ void TContactSheet::Add(std::span<const TConsoleCell> cells, int cols, int rows,
   // Stored at the first picture's size, so every tile is painted alike.
   std::vector<TConsoleCell> kept(static_cast<std::size_t>(Cols_) * Rows_);
   for (int y = 0; y < std::min(rows, Rows_); ++y) {
-    const auto from = cells.subspan(static_cast<std::size_t>(y) * cols, static_cast<std::size_t>(std::min(cols, Cols_)));
-    std::copy(from.begin(), from.end(), kept.begin() + static_cast<std::ptrdiff_t>(y) * Cols_);
+    const auto row = cells.subspan(static_cast<std::size_t>(y) * cols, static_cast<std::size_t>(std::min(cols, Cols_)));
+    std::ranges::copy(row, kept.begin() + static_cast<std::ptrdiff_t>(y) * Cols_);
   }
   Cells_.push_back(std::move(kept));
   Labels_.push_back(std::move(label));
