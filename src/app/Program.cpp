@@ -6,14 +6,13 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <optional>
 
 #include "app/HaltDemo.h"
 #include "app/MainLoop.h"
 #include "app/OfflinePictures.h"
-#include "app/OfflineSoundtrack.h"
+#include "app/SoundtrackTaker.h"
 #include "base/Random.h"
 #include "console/TerminalHost.h"
 #include "console/recording/RecordingHost.h"
@@ -51,6 +50,18 @@ TColorMode ColorModeFor(std::optional<TColorMode> forced) {
   return ChooseColorMode("auto", colorterm ? colorterm : "").value_or(TColorMode::cmAnsi16);
 }
 
+// What an offline run writes besides the recording, each after every update
+// and once at the end. Made where the music starts, so the soundtrack starts
+// there too.
+void AddOfflineExtras(TStepObservers& extras, const TOptions& o, const TRecordingHost& recorder, const TDemoMain& demo) {
+  const auto add = [&extras](std::unique_ptr<TStepObserver> extra) { extras.push_back(std::move(extra)); };
+  if (!o.AudioOutFile.empty()) add(std::make_unique<TSoundtrackTaker>(o.AudioOutFile, recorder));
+  if (!o.ScreenshotDir.empty()) add(std::make_unique<TScreenshotter>(o.ScreenshotDir, o.Every, recorder));
+  if (!o.ContactSheetFile.empty()) {
+    add(std::make_unique<TContactSheetTaker>(o.ContactSheetFile, o.Every, o.SheetColumns, o.SheetScale, recorder, demo));
+  }
+}
+
 }  // namespace
 
 int RunProgram(const TOptions& options) {
@@ -66,6 +77,7 @@ int RunProgram(const TOptions& options) {
   // console before the process ends).
   static TVirtualClock offlineClock;
   TRecordingHost* recorder = nullptr;
+  TStepObservers extras;
 
   // The shared generator: from the clock, unless a seed was given.
   if (options.Seed) {
@@ -121,55 +133,22 @@ int RunProgram(const TOptions& options) {
     HaltDemo();
   }
 
-  // The soundtrack of a recording starts where the music would: here.
-  std::unique_ptr<TOfflineSoundtrack> soundtrack;
-  if (recorder && !options.AudioOutFile.empty()) {
-    soundtrack = std::make_unique<TOfflineSoundtrack>();
-    if (!soundtrack->Load(std::string(MusicFileName))) {
-      Console->WriteLn(NoMusicMessage);
-      Console->Flush();
-      SetExitHint("--audio-out: could not load the music from " + std::string(MusicFileName) +
-                  " in the working directory.");
-      HaltDemo();
-    }
-    soundtrack->Start(options.AudioOutFile, recorder->ElapsedMicroseconds());
-  }
-
-  std::optional<TScreenshotter> screenshots;
-  if (recorder && !options.ScreenshotDir.empty()) screenshots.emplace(options.ScreenshotDir, options.Every, *recorder);
-  std::optional<TContactSheetTaker> sheet;
-  if (recorder && !options.ContactSheetFile.empty()) {
-    sheet.emplace(options.ContactSheetFile, options.Every, options.SheetColumns, options.SheetScale, *recorder, *demo);
-  }
+  if (recorder) AddOfflineExtras(extras, options, *recorder, *demo);
 
   TMainLoop loop(*timer, *Console, titleText);
   loop.SetStepLimit(options.Steps);
   loop.SetMaxPassesPerSecond(options.MaxFps);
   if (recorder) loop.SetStepClock(&offlineClock);
   loop.SetFinished([&demo] { return demo->Finished(); });
-  if (screenshots || sheet || soundtrack) {
-    loop.SetAfterUpdate([&](std::int64_t steps) {
-      if (screenshots) screenshots->AfterUpdate(steps);
-      if (sheet) sheet->AfterUpdate(steps);
-      if (soundtrack) soundtrack->RenderUntil(recorder->ElapsedMicroseconds());
-    });
-  }
+  for (const auto& extra : extras) loop.AddObserver(*extra);
   loop.Run();
 
-  // Shutdown: the timer, the music, the console.
+  // Shutdown: the timer, the music, the console. An unwritable recording,
+  // sound file or sheet is an error, reported before the console goes; the
+  // recording is closed first.
   timer.reset();
-  // An unwritable recording, sound file or sheet is an error, reported
-  // before the console goes. The sound ends with the recording, or, when
-  // the show ended by itself, with the music's own end.
-  if (recorder) {
-    const std::int64_t end = recorder->ElapsedMicroseconds();
-    recorder->Close();
-    if (soundtrack) {
-      soundtrack->Finish(end, demo->Finished() ? TOfflineSoundtrack::TSoundEnd::seModuleEnd
-                                               : TOfflineSoundtrack::TSoundEnd::seRecordingEnd);
-    }
-  }
-  if (sheet) sheet->Write();
+  if (recorder) recorder->Close();
+  FinishObservers(extras, TRunEnd{demo->Finished()});
   FreeGlobals();
   return 0;
 }
