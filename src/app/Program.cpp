@@ -3,21 +3,16 @@
 // then the timer, the music and the console are freed in that order.
 #include "app/Program.h"
 
-#include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <optional>
 
+#include "app/ConsoleHostFactory.h"
 #include "app/HaltDemo.h"
 #include "app/MainLoop.h"
 #include "app/OfflinePictures.h"
 #include "app/SoundtrackTaker.h"
 #include "base/Random.h"
-#include "console/TerminalHost.h"
-#include "console/recording/RecordingHost.h"
 #include "parts/ShowParts.h"
-#include "platform/Clock.h"
 #include "sequencing/DemoFx.h"
 #include "sequencing/DemoMain.h"
 #include "sequencing/Timing.h"
@@ -27,28 +22,6 @@ namespace vt {
 namespace {
 
 constexpr const char* kDefaultTitleText = "Vorthalune";
-
-volatile std::sig_atomic_t g_stopRequested = 0;
-
-void OnStopSignal(int) { g_stopRequested = 1; }
-
-// Offline runs have no terminal whose host would take the signals: an
-// interrupt ends the run like Escape, so the recording is complete. A
-// second one kills as usual.
-void CatchStopSignals() {
-  struct sigaction action {};
-  action.sa_handler = OnStopSignal;
-  action.sa_flags = SA_RESETHAND;
-  sigemptyset(&action.sa_mask);
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &action, nullptr);
-}
-
-// A forced mode, or the one COLORTERM chooses.
-TColorMode ColorModeFor(std::optional<TColorMode> forced) {
-  if (forced) return *forced;
-  const char* colorterm = std::getenv("COLORTERM");
-  return ChooseColorMode("auto", colorterm ? colorterm : "").value_or(TColorMode::cmAnsi16);
-}
 
 // What an offline run writes besides the recording, each after every update
 // and once at the end. Made where the music starts, so the soundtrack starts
@@ -70,14 +43,8 @@ int RunProgram(const TOptions& options) {
   InitDemoFx();
 
   const std::string titleText = options.Title.value_or(kDefaultTitleText);
-  const TColorMode colorMode = ColorModeFor(options.Colors);
-
-  // Offline runs live on a virtual clock that the loop moves one process
-  // step per update; the clock outlives the console (HaltDemo frees the
-  // console before the process ends).
-  static TVirtualClock offlineClock;
-  TRecordingHost* recorder = nullptr;
-  TStepObservers extras;
+  const char* colorterm = std::getenv("COLORTERM");
+  const TColorMode colorMode = ColorModeFor(options.Colors, colorterm ? colorterm : "");
 
   // The shared generator: from the clock, unless a seed was given.
   if (options.Seed) {
@@ -86,24 +53,9 @@ int RunProgram(const TOptions& options) {
     Randomize();
   }
 
-  std::unique_ptr<TConsoleHost> host;
-  if (options.Offline()) {
-    SetSystemClock(&offlineClock);
-    TRecordingHostSettings settings;
-    settings.ColorMode = colorMode;
-    settings.RecordFile = options.RecordFile;
-    settings.CastTitle = titleText;
-    auto recording = std::make_unique<TRecordingHost>(offlineClock, settings);
-    recorder = recording.get();
-    recording->SetStopFlag(&g_stopRequested);
-    CatchStopSignals();
-    host = std::move(recording);
-  } else {
-    TTerminalHostSettings settings;
-    settings.ColorMode = colorMode;
-    host = std::make_unique<TTerminalHost>(settings);
-  }
-  Console = std::make_unique<TWinConsole>(std::move(host));
+  TProgramHost host = MakeConsoleHost(options, colorMode, titleText);
+  TStepObservers observers = std::move(host.Observers);
+  Console = std::make_unique<TWinConsole>(std::move(host.Host));
   Console->WriteLn("Loading...");
 
   if (!Archive().Active()) {
@@ -133,22 +85,21 @@ int RunProgram(const TOptions& options) {
     HaltDemo();
   }
 
-  if (recorder) AddOfflineExtras(extras, options, *recorder, *demo);
+  if (host.Recorder) AddOfflineExtras(observers, options, *host.Recorder, *demo);
 
   TMainLoop loop(*timer, *Console, titleText);
   loop.SetStepLimit(options.Steps);
   loop.SetMaxPassesPerSecond(options.MaxFps);
-  if (recorder) loop.SetStepClock(&offlineClock);
+  loop.SetStepClock(host.StepClock);
   loop.SetFinished([&demo] { return demo->Finished(); });
-  for (const auto& extra : extras) loop.AddObserver(*extra);
+  for (const auto& observer : observers) loop.AddObserver(*observer);
   loop.Run();
 
-  // Shutdown: the timer, the music, the console. An unwritable recording,
-  // sound file or sheet is an error, reported before the console goes; the
-  // recording is closed first.
+  // Shutdown: the timer, the music, the console. What the host and the
+  // extras still have to write is written before the console goes, so an
+  // unwritable recording, sound file or sheet is an error.
   timer.reset();
-  if (recorder) recorder->Close();
-  FinishObservers(extras, TRunEnd{demo->Finished()});
+  FinishObservers(observers, TRunEnd{demo->Finished()});
   FreeGlobals();
   return 0;
 }
