@@ -7,9 +7,7 @@
 namespace vt {
 
 std::unique_ptr<TWinConsole> Console;
-#if VT_HAVE_MUSIC
 std::unique_ptr<TMusicSystem> Music;
-#endif
 
 namespace {
 std::string g_exitHint;
@@ -18,9 +16,7 @@ std::string g_exitHint;
 void SetExitHint(std::string hint) { g_exitHint = std::move(hint); }
 
 void FreeGlobals() {
-#if VT_HAVE_MUSIC
   Music.reset();  // releases the sound library
-#endif
   Console.reset();  // gives the terminal back
 }
 

@@ -6,19 +6,15 @@
 #include <string>
 
 #include "console/WinConsole.h"
-#if VT_HAVE_MUSIC
 #include "music/MusicSystem.h"
-#endif
 
 namespace vt {
 
 // The console: created first in the main block, freed last.
 extern std::unique_ptr<TWinConsole> Console;
 
-#if VT_HAVE_MUSIC
 // The soundtrack: created after the timer, freed before the console.
 extern std::unique_ptr<TMusicSystem> Music;
-#endif
 
 // A line for standard error once the terminal has been given back (a hint
 // after a failed start); printed by HaltDemo.

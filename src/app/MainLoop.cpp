@@ -86,7 +86,7 @@ void TMainLoop::Run() {
     Timer_.Update();
     CrashIfAsked(Steps_);  // tests only: nothing unless built with the crash hook
     Console_.SetTitle(Title());
-    if (AfterUpdate_) AfterUpdate_(Steps_);
+    for (TStepObserver* observer : Observers_) observer->AfterUpdate(Steps_);
     if (Ended()) break;
     if (pacer) pacer->Wait();
   }

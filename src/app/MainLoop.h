@@ -6,7 +6,9 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "app/StepObserver.h"
 #include "console/WinConsole.h"
 #include "platform/Clock.h"
 #include "sequencing/Timing.h"
@@ -34,8 +36,8 @@ class TMainLoop {
   void SetStepClock(TVirtualClock* clock) { StepClock_ = clock; }
   // The sequencer's Finished flag.
   void SetFinished(std::function<bool()> finished) { Finished_ = std::move(finished); }
-  // Called after each update with the number of process steps run so far.
-  void SetAfterUpdate(std::function<void(std::int64_t)> handler) { AfterUpdate_ = std::move(handler); }
+  // Called after each update, in the order added; it must outlive Run.
+  void AddObserver(TStepObserver& observer) { Observers_.push_back(&observer); }
 
   // Runs until Escape, the end of the show or the step limit. Wraps the
   // timer's OnProcess handler to count the steps (set the handler first).
@@ -59,7 +61,7 @@ class TMainLoop {
   std::optional<std::int32_t> MaxPasses_;
   TVirtualClock* StepClock_ = nullptr;
   std::function<bool()> Finished_;
-  std::function<void(std::int64_t)> AfterUpdate_;
+  std::vector<TStepObserver*> Observers_;
   std::int64_t Steps_ = 0;
   std::int64_t Passes_ = 0;
 };

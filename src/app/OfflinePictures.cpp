@@ -8,13 +8,6 @@
 
 namespace vt {
 
-namespace {
-std::span<const std::uint8_t> CellBytes(const TRecordingHost& host) {
-  const auto cells = host.TerminalCells();
-  return {reinterpret_cast<const std::uint8_t*>(cells.data()), cells.size() * sizeof(TConsoleCell)};
-}
-}  // namespace
-
 bool PictureDue(std::int64_t steps, std::int64_t every, std::int64_t& next) {
   if (steps < next) return false;
   next = (steps / every + 1) * every;
@@ -33,7 +26,7 @@ void TScreenshotter::AfterUpdate(std::int64_t steps) {
   if (!PictureDue(steps, Every_, Next_)) return;
   char name[32];
   std::snprintf(name, sizeof name, "step-%06lld.png", static_cast<long long>(steps));
-  WritePng((Dir_ / name).string(), Painter_.Paint(CellBytes(Host_), Host_.Terminal().X, Host_.Terminal().Y));
+  WritePng((Dir_ / name).string(), Painter_.Paint(Host_.TerminalCells(), Host_.Terminal().X, Host_.Terminal().Y));
 }
 
 std::string SheetLabel(std::int64_t step, const TDemoMain& demo) {
@@ -55,7 +48,7 @@ TContactSheetTaker::TContactSheetTaker(std::string path, std::int32_t every, std
 
 void TContactSheetTaker::AfterUpdate(std::int64_t steps) {
   if (!PictureDue(steps, Every_, Next_)) return;
-  Sheet_.Add(CellBytes(Host_), Host_.Terminal().X, Host_.Terminal().Y, SheetLabel(steps, Demo_));
+  Sheet_.Add(Host_.TerminalCells(), Host_.Terminal().X, Host_.Terminal().Y, SheetLabel(steps, Demo_));
 }
 
 }  // namespace vt

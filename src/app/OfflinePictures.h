@@ -1,12 +1,13 @@
 // Pictures an offline run takes of the recorded terminal: PNG screenshots
 // every N process steps, and a contact sheet of the same moments labelled
-// with the step and the scene on show.
+// with the step and the scene on show. Both are step observers.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
 
+#include "app/StepObserver.h"
 #include "console/recording/CellPainter.h"
 #include "console/recording/ContactSheet.h"
 #include "console/recording/PsfFont.h"
@@ -20,12 +21,12 @@ class TDemoMain;
 // brought the step count to `steps`; moves `next` on.
 bool PictureDue(std::int64_t steps, std::int64_t every, std::int64_t& next);
 
-class TScreenshotter {
+class TScreenshotter final : public TStepObserver {
  public:
   // Creates the folder; raises vt::Exception ("Could not create folder <dir>").
   TScreenshotter(std::filesystem::path dir, std::int32_t every, const TRecordingHost& host);
   // Writes "step-000120.png" and so on.
-  void AfterUpdate(std::int64_t steps);
+  void AfterUpdate(std::int64_t steps) override;
 
  private:
   std::filesystem::path Dir_;
@@ -40,13 +41,13 @@ class TScreenshotter {
 // ("... TDemoPartMatrix > TDemoPartAfterM"); after the last scene "(end)".
 std::string SheetLabel(std::int64_t step, const TDemoMain& demo);
 
-class TContactSheetTaker {
+class TContactSheetTaker final : public TStepObserver {
  public:
   TContactSheetTaker(std::string path, std::int32_t every, std::int32_t columns, std::int32_t scale,
                      const TRecordingHost& host, const TDemoMain& demo);
-  void AfterUpdate(std::int64_t steps);
+  void AfterUpdate(std::int64_t steps) override;
   // Writes the sheet; raises vt::Exception as TContactSheet::Write.
-  void Write() const { Sheet_.Write(Path_); }
+  void Finish(const TRunEnd&) override { Sheet_.Write(Path_); }
 
  private:
   std::string Path_;

@@ -1,8 +1,11 @@
-// Command-line parsing: a table of options, each with its value check.
+// Command-line parsing and the help, both from one table of options.
 #include "app/Options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
+#include <type_traits>
+#include <vector>
 
 #ifndef VT_VERSION
 #define VT_VERSION "0.0.0"
@@ -12,17 +15,120 @@ namespace vt {
 
 namespace {
 
+constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
+constexpr std::int64_t kUint32Max = std::numeric_limits<std::uint32_t>::max();
+constexpr std::int64_t kInt64Max = std::numeric_limits<std::int64_t>::max();
+
 // A whole decimal number in lo .. hi, nothing else around it.
-template <typename Int>
-bool ParseNumber(std::string_view text, Int lo, Int hi, Int& out) {
+bool ParseNumber(std::string_view text, std::int64_t lo, std::int64_t hi, std::int64_t& out) {
   std::int64_t value = 0;
   if (text.empty()) return false;
   const auto* end = text.data() + text.size();
   const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (ec != std::errc() || ptr != end) return false;
-  if (value < static_cast<std::int64_t>(lo) || value > static_cast<std::int64_t>(hi)) return false;
-  out = static_cast<Int>(value);
+  if (ec != std::errc() || ptr != end || value < lo || value > hi) return false;
+  out = value;
   return true;
+}
+
+// The type a field holds, also inside std::optional.
+template <typename T>
+struct TFieldValue {
+  using type = T;
+};
+template <typename T>
+struct TFieldValue<std::optional<T>> {
+  using type = T;
+};
+
+// The setters of the table, one per kind of value.
+template <auto Field>
+bool SetFlag(TOptions& o, std::string_view) {
+  o.*Field = true;
+  return true;
+}
+
+// A file or folder name: anything but empty.
+template <auto Field>
+bool SetName(TOptions& o, std::string_view value) {
+  if (value.empty()) return false;
+  o.*Field = value;
+  return true;
+}
+
+template <auto Field>
+bool SetText(TOptions& o, std::string_view value) {
+  o.*Field = std::string(value);
+  return true;
+}
+
+template <auto Field, std::int64_t Lo, std::int64_t Hi>
+bool SetNumber(TOptions& o, std::string_view value) {
+  using TValue = typename TFieldValue<std::remove_cvref_t<decltype(o.*Field)>>::type;
+  std::int64_t n = 0;
+  if (!ParseNumber(value, Lo, Hi, n)) return false;
+  o.*Field = static_cast<TValue>(n);
+  return true;
+}
+
+bool SetSheetScale(TOptions& o, std::string_view value) {
+  if (value != "1" && value != "2" && value != "4") return false;
+  o.SheetScale = value[0] - '0';
+  return true;
+}
+
+bool SetColors(TOptions& o, std::string_view value) {
+  if (value == "auto") {
+    o.Colors.reset();
+  } else if (value == "16") {
+    o.Colors = TColorMode::cmAnsi16;
+  } else if (value == "truecolor") {
+    o.Colors = TColorMode::cmTrueColor;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+constexpr std::string_view kStepsExpected = "a whole number of steps, at least 1";
+
+constexpr TOptionSpec kOptions[] = {
+    {"--colors", "auto|16|truecolor", "auto, 16 or truecolor",
+     "colour mode (auto: 24-bit when COLORTERM is\ntruecolor or 24bit, else the 16 colours)", SetColors},
+    {"--max-fps", "N", "1 to 100000", "draw at most N frames a second (default: as fast\nas the terminal takes them)",
+     SetNumber<&TOptions::MaxFps, 1, 100000>},
+    {"--no-sound", "", "", "play without sound", SetFlag<&TOptions::NoSound>},
+    {"--seed", "N", "a number from 0 to 4294967295",
+     "seed the random generator with N (0-4294967295)\ninstead of the clock, for reproducible runs",
+     SetNumber<&TOptions::Seed, 0, kUint32Max>},
+    {"--title", "TEXT", "", "title text shown before the frame rate", SetText<&TOptions::Title>},
+    {"--record", "FILE.cast", "a file name",
+     "write an asciicast v2 recording instead of using\nthe terminal; time runs one step per frame",
+     SetName<&TOptions::RecordFile>},
+    {"--audio-out", "FILE.wav", "a file name",
+     "with --record: also write the soundtrack as a WAV\nfile (44100 Hz, 16-bit stereo) on the recording's\n"
+     "clock, to make a video with sound",
+     SetName<&TOptions::AudioOutFile>},
+    {"--screenshots", "DIR", "a folder", "write PNG pictures of the console into DIR",
+     SetName<&TOptions::ScreenshotDir>},
+    {"--contact-sheet", "FILE.png", "a file name",
+     "write one PNG with the pictures in a grid, each\nlabelled with its step and part",
+     SetName<&TOptions::ContactSheetFile>},
+    {"--sheet-columns", "N", "1 to 100", "pictures in a row of the contact sheet (default 8)",
+     SetNumber<&TOptions::SheetColumns, 1, 100>},
+    {"--sheet-scale", "1|2|4", "1, 2 or 4", "reduce the sheet's pictures by this factor", SetSheetScale},
+    {"--every", "N", kStepsExpected, "one picture every N process steps (default 60)",
+     SetNumber<&TOptions::Every, 1, kInt32Max>},
+    {"--steps", "N", kStepsExpected, "stop after N process steps (60 a second)",
+     SetNumber<&TOptions::Steps, 1, kInt64Max>},
+    {"--help", "", "", "show this help and exit", SetFlag<&TOptions::Help>, "-h"},
+    {"--version", "", "", "show the version and exit", SetFlag<&TOptions::Version>},
+};
+
+const TOptionSpec* FindOption(std::span<const TOptionSpec> table, std::string_view name) {
+  for (const TOptionSpec& spec : table) {
+    if (name == spec.Name || (!spec.Alias.empty() && name == spec.Alias)) return &spec;
+  }
+  return nullptr;
 }
 
 std::string BadValue(std::string_view name, std::string_view value, std::string_view expected) {
@@ -30,165 +136,104 @@ std::string BadValue(std::string_view name, std::string_view value, std::string_
          std::string(expected) + ")";
 }
 
-// Applies one option that takes a value; returns an error text or "".
-std::string ApplyValue(TOptions& o, std::string_view name, std::string_view value) {
-  constexpr std::int64_t kMaxSteps = std::numeric_limits<std::int64_t>::max();
-  if (name == "--record") {
-    if (value.empty()) return BadValue(name, value, "a file name");
-    o.RecordFile = value;
-  } else if (name == "--screenshots") {
-    if (value.empty()) return BadValue(name, value, "a folder");
-    o.ScreenshotDir = value;
-  } else if (name == "--audio-out") {
-    if (value.empty()) return BadValue(name, value, "a file name");
-    o.AudioOutFile = value;
-  } else if (name == "--contact-sheet") {
-    if (value.empty()) return BadValue(name, value, "a file name");
-    o.ContactSheetFile = value;
-  } else if (name == "--sheet-columns") {
-    if (!ParseNumber<std::int32_t>(value, 1, 100, o.SheetColumns)) return BadValue(name, value, "1 to 100");
-  } else if (name == "--sheet-scale") {
-    if (value != "1" && value != "2" && value != "4") return BadValue(name, value, "1, 2 or 4");
-    o.SheetScale = value[0] - '0';
-  } else if (name == "--every") {
-    if (!ParseNumber<std::int32_t>(value, 1, std::numeric_limits<std::int32_t>::max(), o.Every))
-      return BadValue(name, value, "a whole number of steps, at least 1");
-  } else if (name == "--steps") {
-    std::int64_t n = 0;
-    if (!ParseNumber<std::int64_t>(value, 1, kMaxSteps, n))
-      return BadValue(name, value, "a whole number of steps, at least 1");
-    o.Steps = n;
-  } else if (name == "--seed") {
-    std::uint32_t n = 0;
-    if (!ParseNumber<std::uint32_t>(value, 0, std::numeric_limits<std::uint32_t>::max(), n))
-      return BadValue(name, value, "a number from 0 to 4294967295");
-    o.Seed = n;
-  } else if (name == "--title") {
-    o.Title = std::string(value);
-  } else if (name == "--max-fps") {
-    std::int32_t n = 0;
-    if (!ParseNumber<std::int32_t>(value, 1, 100000, n)) return BadValue(name, value, "1 to 100000");
-    o.MaxFps = n;
-  } else if (name == "--colors") {
-    if (value == "auto") {
-      o.Colors = TColorChoice::ccAuto;
-    } else if (value == "16") {
-      o.Colors = TColorChoice::cc16;
-    } else if (value == "truecolor") {
-      o.Colors = TColorChoice::ccTrueColor;
-    } else {
-      return BadValue(name, value, "auto, 16 or truecolor");
-    }
+// Options that need or exclude others; "" when the combination is valid.
+std::string CombinationError(const TOptions& o, std::span<const std::string_view> given) {
+  const auto wasGiven = [&](std::string_view name) { return std::ranges::find(given, name) != given.end(); };
+  if (wasGiven("--every") && o.ScreenshotDir.empty() && o.ContactSheetFile.empty()) {
+    return "--every needs --screenshots or --contact-sheet";
   }
+  if ((wasGiven("--sheet-columns") || wasGiven("--sheet-scale")) && o.ContactSheetFile.empty()) {
+    return "--sheet-columns and --sheet-scale need --contact-sheet";
+  }
+  if (!o.AudioOutFile.empty() && o.RecordFile.empty()) return "--audio-out needs --record";
+  if (!o.AudioOutFile.empty() && o.NoSound) return "--audio-out and --no-sound exclude each other";
   return {};
-}
-
-bool TakesValue(std::string_view name) {
-  for (std::string_view known : {"--record", "--screenshots", "--audio-out", "--contact-sheet", "--sheet-columns",
-                                 "--sheet-scale", "--every", "--steps", "--seed", "--title", "--max-fps",
-                                 "--colors"}) {
-    if (name == known) return true;
-  }
-  return false;
 }
 
 }  // namespace
 
-TParseResult ParseCommandLine(std::span<const std::string_view> args) {
+std::span<const TOptionSpec> OptionTable() { return kOptions; }
+
+TParseResult ParseCommandLine(std::span<const std::string_view> args, std::span<const TOptionSpec> table) {
   TParseResult result;
-  TOptions& o = result.Options;
-  bool everyGiven = false;
-  bool sheetGiven = false;
+  std::vector<std::string_view> given;
   for (std::size_t i = 0; i < args.size(); ++i) {
-    std::string_view arg = args[i];
+    const std::string_view arg = args[i];
     std::string_view name = arg;
     std::optional<std::string_view> inlineValue;
     if (const auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
       name = arg.substr(0, eq);
       inlineValue = arg.substr(eq + 1);
     }
-    if (TakesValue(name)) {
-      std::string_view value;
+    const TOptionSpec* spec = FindOption(table, name);
+    if (!spec) {
+      result.Error = name.starts_with("-") ? "unknown option '" + std::string(name) + "' (try --help)"
+                                           : "unexpected argument '" + std::string(arg) + "' (try --help)";
+      return result;
+    }
+    std::string_view value;
+    if (!spec->TakesValue()) {
       if (inlineValue) {
-        value = *inlineValue;
-      } else if (i + 1 < args.size()) {
-        value = args[++i];
-      } else {
-        result.Error = "option " + std::string(name) + " needs a value";
+        result.Error = "option " + std::string(name) + " takes no value";
         return result;
       }
-      if (std::string error = ApplyValue(o, name, value); !error.empty()) {
-        result.Error = std::move(error);
-        return result;
-      }
-      if (name == "--every") everyGiven = true;
-      if (name == "--sheet-columns" || name == "--sheet-scale") sheetGiven = true;
-      continue;
-    }
-    if (inlineValue) {
-      const bool flag = name == "--help" || name == "--version" || name == "--no-sound";
-      result.Error = flag ? "option " + std::string(name) + " takes no value"
-                          : "unknown option '" + std::string(name) + "' (try --help)";
-      return result;
-    }
-    if (arg == "--help" || arg == "-h") {
-      o.Help = true;
-    } else if (arg == "--version") {
-      o.Version = true;
-    } else if (arg == "--no-sound") {
-      o.NoSound = true;
-    } else if (arg.starts_with("-")) {
-      result.Error = "unknown option '" + std::string(arg) + "' (try --help)";
-      return result;
+    } else if (inlineValue) {
+      value = *inlineValue;
+    } else if (i + 1 < args.size()) {
+      value = args[++i];
     } else {
-      result.Error = "unexpected argument '" + std::string(arg) + "' (try --help)";
+      result.Error = "option " + std::string(name) + " needs a value";
       return result;
     }
+    if (!spec->Set(result.Options, value)) {
+      result.Error = BadValue(name, value, spec->Expected);
+      return result;
+    }
+    given.push_back(spec->Name);
   }
-  if (everyGiven && o.ScreenshotDir.empty() && o.ContactSheetFile.empty()) {
-    result.Error = "--every needs --screenshots or --contact-sheet";
-  } else if (sheetGiven && o.ContactSheetFile.empty()) {
-    result.Error = "--sheet-columns and --sheet-scale need --contact-sheet";
-  } else if (!o.AudioOutFile.empty() && o.RecordFile.empty()) {
-    result.Error = "--audio-out needs --record";
-  } else if (!o.AudioOutFile.empty() && o.NoSound) {
-    result.Error = "--audio-out and --no-sound exclude each other";
-  }
+  result.Error = CombinationError(result.Options, given);
   return result;
 }
 
-std::string UsageText() {
-  return "Usage: vorthalune [OPTION]...\n"
-         "Plays the show in this terminal; Escape ends it.\n"
-         "\n"
-         "  --colors auto|16|truecolor  colour mode (auto: 24-bit when COLORTERM is\n"
-         "                              truecolor or 24bit, else the 16 colours)\n"
-         "  --max-fps N                 draw at most N frames a second (default: as fast\n"
-         "                              as the terminal takes them)\n"
-         "  --no-sound                  play without sound\n"
-         "  --seed N                    seed the random generator with N (0-4294967295)\n"
-         "                              instead of the clock, for reproducible runs\n"
-         "  --title TEXT                title text shown before the frame rate\n"
-         "  --record FILE.cast          write an asciicast v2 recording instead of using\n"
-         "                              the terminal; time runs one step per frame\n"
-         "  --audio-out FILE.wav        with --record: also write the soundtrack as a WAV\n"
-         "                              file (44100 Hz, 16-bit stereo) on the recording's\n"
-         "                              clock, to make a video with sound\n"
-         "  --screenshots DIR           write PNG pictures of the console into DIR\n"
-         "  --contact-sheet FILE.png    write one PNG with the pictures in a grid, each\n"
-         "                              labelled with its step and part\n"
-         "  --sheet-columns N           pictures in a row of the contact sheet (default 8)\n"
-         "  --sheet-scale 1|2|4         reduce the sheet's pictures by this factor\n"
-         "  --every N                   one picture every N process steps (default 60)\n"
-         "  --steps N                   stop after N process steps (60 a second)\n"
-         "  --help                      show this help and exit\n"
-         "  --version                   show the version and exit\n"
-         "\n"
-         "Environment: VORTHALUNE_ARCHIVE_PASSWORD sets the asset archive's password;\n"
-         "COLORTERM chooses the colour mode when --colors is auto.\n"
-         "Exit status: 0 when the show ends or Escape is pressed, 1 on an error,\n"
-         "2 for a bad command line.\n";
+TParseResult ParseCommandLine(std::span<const std::string_view> args) { return ParseCommandLine(args, OptionTable()); }
+
+std::string UsageText(std::span<const TOptionSpec> table) {
+  // The help column: two spaces after the longest name with its value.
+  const auto left = [](const TOptionSpec& spec) {
+    return std::string(spec.Name) + (spec.TakesValue() ? " " + std::string(spec.Value) : "");
+  };
+  std::size_t column = 0;
+  for (const TOptionSpec& spec : table) column = std::max(column, left(spec).size());
+  column += 4;
+
+  std::string text =
+      "Usage: vorthalune [OPTION]...\n"
+      "Plays the show in this terminal; Escape ends it.\n"
+      "\n";
+  for (const TOptionSpec& spec : table) {
+    std::string line = "  " + left(spec);
+    std::string_view help = spec.Help;
+    for (;;) {
+      line.resize(column, ' ');
+      const std::size_t end = help.find('\n');
+      text += line;
+      text += help.substr(0, end);
+      text += '\n';
+      if (end == std::string_view::npos) break;
+      help.remove_prefix(end + 1);
+      line.clear();
+    }
+  }
+  text +=
+      "\n"
+      "Environment: VORTHALUNE_ARCHIVE_PASSWORD sets the asset archive's password;\n"
+      "COLORTERM chooses the colour mode when --colors is auto.\n"
+      "Exit status: 0 when the show ends or Escape is pressed, 1 on an error,\n"
+      "2 for a bad command line.\n";
+  return text;
 }
+
+std::string UsageText() { return UsageText(OptionTable()); }
 
 std::string VersionText() { return std::string("vorthalune ") + VT_VERSION; }
 

@@ -9,11 +9,9 @@
 #include <string>
 #include <string_view>
 
-namespace vt {
+#include "console/TerminalEncoder.h"
 
-// How the terminal shows colours: chosen from the environment (COLORTERM),
-// or forced to the 16 standard colours or to 24-bit colour.
-enum class TColorChoice { ccAuto, cc16, ccTrueColor };
+namespace vt {
 
 struct TOptions {
   bool Help = false;
@@ -29,7 +27,9 @@ struct TOptions {
   std::optional<std::uint32_t> Seed;   // --seed: instead of the clock
   std::optional<std::string> Title;    // --title: the title text setting
   std::optional<std::int32_t> MaxFps;  // --max-fps: loop passes per second at most
-  TColorChoice Colors = TColorChoice::ccAuto;
+  // --colors: the colour mode "16" or "truecolor" forces; nullopt for
+  // "auto", where the environment (COLORTERM) chooses.
+  std::optional<TColorMode> Colors;
   bool NoSound = false;
 
   // Recordings and pictures run on a virtual clock without a terminal.
@@ -42,12 +42,35 @@ struct TParseResult {
   bool Ok() const { return Error.empty(); }
 };
 
-// args: the arguments after the program name. Accepts "--name value" and
-// "--name=value".
-TParseResult ParseCommandLine(std::span<const std::string_view> args);
+// One option of the command line: what the parser accepts and what --help
+// says about it.
+struct TOptionSpec {
+  // Sets what the option sets from its value (empty for a flag); false for
+  // a value the option does not take.
+  using TSetter = bool (*)(TOptions& options, std::string_view value);
 
-// The text --help prints.
-std::string UsageText();
+  std::string_view Name;      // "--steps"
+  std::string_view Value;     // the value as the help shows it ("N"); empty for a flag, which takes none
+  std::string_view Expected;  // what a rejected value should have been ("1 to 100")
+  std::string_view Help;      // the help text, '\n' between its lines
+  TSetter Set = nullptr;
+  std::string_view Alias = {};  // a short name ("-h"), not in the help
+
+  bool TakesValue() const { return !Value.empty(); }
+};
+
+// The program's options, in the order --help lists them.
+std::span<const TOptionSpec> OptionTable();
+
+// args: the arguments after the program name. Accepts "--name value" and
+// "--name=value" for the options of `table`.
+TParseResult ParseCommandLine(std::span<const std::string_view> args, std::span<const TOptionSpec> table);
+TParseResult ParseCommandLine(std::span<const std::string_view> args);  // with OptionTable()
+
+// The text --help prints: a line per option of `table` (help lines past the
+// first under the first), between the usage line and the environment.
+std::string UsageText(std::span<const TOptionSpec> table);
+std::string UsageText();  // with OptionTable()
 
 // The text --version prints ("vorthalune 0.1.0").
 std::string VersionText();

@@ -3,23 +3,16 @@
 // then the timer, the music and the console are freed in that order.
 #include "app/Program.h"
 
-#include <csignal>
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include <optional>
 
+#include "app/ConsoleHostFactory.h"
 #include "app/HaltDemo.h"
 #include "app/MainLoop.h"
 #include "app/OfflinePictures.h"
-#include "app/OfflineSoundtrack.h"
-#include "base/Exception.h"
+#include "app/SoundtrackTaker.h"
 #include "base/Random.h"
-#include "console/TerminalHost.h"
-#include "console/recording/RecordingHost.h"
 #include "parts/ShowParts.h"
-#include "platform/Clock.h"
 #include "sequencing/DemoFx.h"
 #include "sequencing/DemoMain.h"
 #include "sequencing/Timing.h"
@@ -30,25 +23,16 @@ namespace {
 
 constexpr const char* kDefaultTitleText = "Vorthalune";
 
-volatile std::sig_atomic_t g_stopRequested = 0;
-
-void OnStopSignal(int) { g_stopRequested = 1; }
-
-// Offline runs have no terminal whose host would take the signals: an
-// interrupt ends the run like Escape, so the recording is complete. A
-// second one kills as usual.
-void CatchStopSignals() {
-  struct sigaction action {};
-  action.sa_handler = OnStopSignal;
-  action.sa_flags = SA_RESETHAND;
-  sigemptyset(&action.sa_mask);
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &action, nullptr);
-}
-
-TColorMode ColorModeFor(TColorChoice choice) {
-  const char* colorterm = std::getenv("COLORTERM");
-  const char* option = choice == TColorChoice::cc16 ? "16" : choice == TColorChoice::ccTrueColor ? "truecolor" : "auto";
-  return ChooseColorMode(option, colorterm ? colorterm : "").value_or(TColorMode::cmAnsi16);
+// What an offline run writes besides the recording, each after every update
+// and once at the end. Made where the music starts, so the soundtrack starts
+// there too.
+void AddOfflineExtras(TStepObservers& extras, const TOptions& o, const TRecordingHost& recorder, const TDemoMain& demo) {
+  const auto add = [&extras](std::unique_ptr<TStepObserver> extra) { extras.push_back(std::move(extra)); };
+  if (!o.AudioOutFile.empty()) add(std::make_unique<TSoundtrackTaker>(o.AudioOutFile, recorder));
+  if (!o.ScreenshotDir.empty()) add(std::make_unique<TScreenshotter>(o.ScreenshotDir, o.Every, recorder));
+  if (!o.ContactSheetFile.empty()) {
+    add(std::make_unique<TContactSheetTaker>(o.ContactSheetFile, o.Every, o.SheetColumns, o.SheetScale, recorder, demo));
+  }
 }
 
 }  // namespace
@@ -59,13 +43,8 @@ int RunProgram(const TOptions& options) {
   InitDemoFx();
 
   const std::string titleText = options.Title.value_or(kDefaultTitleText);
-  const TColorMode colorMode = ColorModeFor(options.Colors);
-
-  // Offline runs live on a virtual clock that the loop moves one process
-  // step per update; the clock outlives the console (HaltDemo frees the
-  // console before the process ends).
-  static TVirtualClock offlineClock;
-  TRecordingHost* recorder = nullptr;
+  const char* colorterm = std::getenv("COLORTERM");
+  const TColorMode colorMode = ColorModeFor(options.Colors, colorterm ? colorterm : "");
 
   // The shared generator: from the clock, unless a seed was given.
   if (options.Seed) {
@@ -74,24 +53,9 @@ int RunProgram(const TOptions& options) {
     Randomize();
   }
 
-  std::unique_ptr<TConsoleHost> host;
-  if (options.Offline()) {
-    SetSystemClock(&offlineClock);
-    TRecordingHostSettings settings;
-    settings.ColorMode = colorMode;
-    settings.RecordFile = options.RecordFile;
-    settings.CastTitle = titleText;
-    auto recording = std::make_unique<TRecordingHost>(offlineClock, settings);
-    recorder = recording.get();
-    recording->SetStopFlag(&g_stopRequested);
-    CatchStopSignals();
-    host = std::move(recording);
-  } else {
-    TTerminalHostSettings settings;
-    settings.ColorMode = colorMode;
-    host = std::make_unique<TTerminalHost>(settings);
-  }
-  Console = std::make_unique<TWinConsole>(std::move(host));
+  TProgramHost host = MakeConsoleHost(options, colorMode, titleText);
+  TStepObservers observers = std::move(host.Observers);
+  Console = std::make_unique<TWinConsole>(std::move(host.Host));
   Console->WriteLn("Loading...");
 
   if (!Archive().Active()) {
@@ -112,7 +76,6 @@ int RunProgram(const TOptions& options) {
   timer->SetOnRender([&demo](TPowerTimer&) { demo->DoRender(); });
   timer->SetOnProcess([&demo](TPowerTimer&) { demo->DoProcess(); });
 
-#if VT_HAVE_MUSIC
   // Offline runs are silent: their time is not the listener's.
   const bool silent = options.NoSound || options.Offline();
   Music = std::make_unique<TMusicSystem>(silent ? TSoundMode::smSilent : TSoundMode::smDevice);
@@ -121,61 +84,22 @@ int RunProgram(const TOptions& options) {
     SetExitHint(std::string(NoSoundHint));
     HaltDemo();
   }
-#endif
 
-  // The soundtrack of a recording starts where the music would: here.
-  std::unique_ptr<TOfflineSoundtrack> soundtrack;
-  if (recorder && !options.AudioOutFile.empty()) {
-#if VT_HAVE_MUSIC
-    soundtrack = std::make_unique<TOfflineSoundtrack>();
-    if (!soundtrack->Load(std::string(MusicFileName))) {
-      Console->WriteLn(NoMusicMessage);
-      Console->Flush();
-      SetExitHint("--audio-out: could not load the music from " + std::string(MusicFileName) +
-                  " in the working directory.");
-      HaltDemo();
-    }
-    soundtrack->Start(options.AudioOutFile, recorder->ElapsedMicroseconds());
-#else
-    throw Exception("--audio-out: this build has no music");
-#endif
-  }
-
-  std::optional<TScreenshotter> screenshots;
-  if (recorder && !options.ScreenshotDir.empty()) screenshots.emplace(options.ScreenshotDir, options.Every, *recorder);
-  std::optional<TContactSheetTaker> sheet;
-  if (recorder && !options.ContactSheetFile.empty()) {
-    sheet.emplace(options.ContactSheetFile, options.Every, options.SheetColumns, options.SheetScale, *recorder, *demo);
-  }
+  if (host.Recorder) AddOfflineExtras(observers, options, *host.Recorder, *demo);
 
   TMainLoop loop(*timer, *Console, titleText);
   loop.SetStepLimit(options.Steps);
   loop.SetMaxPassesPerSecond(options.MaxFps);
-  if (recorder) loop.SetStepClock(&offlineClock);
+  loop.SetStepClock(host.StepClock);
   loop.SetFinished([&demo] { return demo->Finished(); });
-  if (screenshots || sheet || soundtrack) {
-    loop.SetAfterUpdate([&](std::int64_t steps) {
-      if (screenshots) screenshots->AfterUpdate(steps);
-      if (sheet) sheet->AfterUpdate(steps);
-      if (soundtrack) soundtrack->RenderUntil(recorder->ElapsedMicroseconds());
-    });
-  }
+  for (const auto& observer : observers) loop.AddObserver(*observer);
   loop.Run();
 
-  // Shutdown: the timer, the music, the console.
+  // Shutdown: the timer, the music, the console. What the host and the
+  // extras still have to write is written before the console goes, so an
+  // unwritable recording, sound file or sheet is an error.
   timer.reset();
-  // An unwritable recording, sound file or sheet is an error, reported
-  // before the console goes. The sound ends with the recording, or, when
-  // the show ended by itself, with the music's own end.
-  if (recorder) {
-    const std::int64_t end = recorder->ElapsedMicroseconds();
-    recorder->Close();
-    if (soundtrack) {
-      soundtrack->Finish(end, demo->Finished() ? TOfflineSoundtrack::TSoundEnd::seModuleEnd
-                                               : TOfflineSoundtrack::TSoundEnd::seRecordingEnd);
-    }
-  }
-  if (sheet) sheet->Write();
+  FinishObservers(observers, TRunEnd{demo->Finished()});
   FreeGlobals();
   return 0;
 }

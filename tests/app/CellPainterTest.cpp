@@ -53,7 +53,7 @@ TEST(CellPainter, DrawsGlyphBitsInTheAttributeColours) {
   const TPsfFont font = TinyFont();
   const TCellPainter painter(font);
   // Two cells: 'A' white on navy (0x1F), then character 0 yellow on maroon (0x4E).
-  const std::uint8_t cells[] = {'A', 0, 0x1F, 0, 0, 0, 0x4E, 0};
+  const TConsoleCell cells[] = {{'A', 0, 0x1F}, {0, 0, 0x4E}};
   const TRgbImage image = painter.Paint(cells, 2, 1);
   ASSERT_EQ(image.Width, 16);
   ASSERT_EQ(image.Height, 2);
@@ -78,7 +78,7 @@ TEST(CellPainter, PaletteIsTheConsolesExactColours) {
 TEST(CellPainter, ClipsAtThePictureEdges) {
   const TPsfFont font = TinyFont();
   const TCellPainter painter(font);
-  const std::uint8_t cells[] = {'A', 0, 0x0F, 0, 'B', 0, 0x0F, 0};
+  const TConsoleCell cells[] = {{'A', 0, 0x0F}, {'B', 0, 0x0F}};
   TRgbImage image(10, 3);
   painter.Paint(cells, 2, 1, image, -7, 2);  // first cell mostly off the left, both cut at the bottom
   EXPECT_EQ(Pixel(image, 0, 2), Rgb(clBlack));  // column 7 of row 0 is clear
@@ -89,10 +89,8 @@ TEST(CellPainter, ClipsAtThePictureEdges) {
 TEST(CellPainter, WritesAPngThatReadsBack) {
   const TPsfFont font = TPsfFont::LoadFromFile(TPsfFont::kDefaultPath);
   const TCellPainter painter(font);
-  std::vector<std::uint8_t> cells;
-  for (int i = 0; i < 256; ++i) {
-    cells.insert(cells.end(), {static_cast<std::uint8_t>(i), 0, static_cast<std::uint8_t>(i), 0});
-  }
+  std::vector<TConsoleCell> cells;
+  for (int i = 0; i < 256; ++i) cells.push_back({static_cast<std::uint8_t>(i), 0, static_cast<std::uint16_t>(i)});
   const TRgbImage image = painter.Paint(cells, 32, 8);
   const test::TTempDir dir("painter");
   const std::string path = dir.File("cells.png");

@@ -83,16 +83,23 @@ TEST_F(LoopFixture, StepLimitCutsTheStepsOfAnUpdate) {
 }
 
 TEST_F(LoopFixture, OfflineEveryUpdateIsOneFrameAndOneStep) {
-  std::vector<std::int64_t> after;
+  // Two observers, each told the step count after every update, in the
+  // order they were added.
+  std::vector<std::pair<char, std::int64_t>> after;
   TMainLoop loop(timer, *console, "T");
   loop.SetStepClock(&clock);
   loop.SetStepLimit(120);
-  loop.SetAfterUpdate([&](std::int64_t n) { after.push_back(n); });
+  TStepFunction first([&](std::int64_t n) { after.emplace_back('a', n); });
+  TStepFunction second([&](std::int64_t n) { after.emplace_back('b', n); });
+  loop.AddObserver(first);
+  loop.AddObserver(second);
   loop.Run();
   EXPECT_EQ(renders, 120);
   EXPECT_EQ(steps, 120);
-  ASSERT_EQ(after.size(), 120u);
-  for (std::size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i], static_cast<std::int64_t>(i + 1));
+  ASSERT_EQ(after.size(), 240u);
+  for (std::size_t i = 0; i < after.size(); ++i) {
+    EXPECT_EQ(after[i], std::pair(i % 2 ? 'b' : 'a', static_cast<std::int64_t>(i / 2 + 1))) << i;
+  }
   EXPECT_EQ(clock.Now(), 2'000'000'000);  // exactly two seconds of show
   EXPECT_EQ(host->Title(), "T    FPS: 60");
 }
@@ -102,10 +109,11 @@ TEST_F(LoopFixture, EventlessTimerStillUpdatesTheTitleAndStopsOnEscape) {
   bare.SetMayRender(true);
   bare.SetMayProcess(true);
   TMainLoop loop(bare, *console, "Vorthalune");
-  loop.SetAfterUpdate([&](std::int64_t) {
+  TStepFunction tick([&](std::int64_t) {
     clock.AdvanceSeconds(0.01);
     if (loop.Passes() == 40) host->PressEscape();
   });
+  loop.AddObserver(tick);
   loop.Run();
   EXPECT_EQ(loop.Passes(), 40);
   EXPECT_EQ(host->Title(), "Vorthalune    FPS: 103");  // 31 updates within 300 ms

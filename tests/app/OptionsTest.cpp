@@ -16,7 +16,7 @@ TEST(Options, NoArgumentsMeansThePlainShow) {
   const TOptions& o = r.Options;
   EXPECT_FALSE(o.Help || o.Version || o.NoSound || o.Offline());
   EXPECT_FALSE(o.Steps || o.Seed || o.Title || o.MaxFps);
-  EXPECT_EQ(o.Colors, TColorChoice::ccAuto);
+  EXPECT_EQ(o.Colors, std::nullopt);
 }
 
 TEST(Options, AcceptsEveryOptionInBothForms) {
@@ -33,7 +33,7 @@ TEST(Options, AcceptsEveryOptionInBothForms) {
   EXPECT_EQ(o.Seed, 4294967295u);
   EXPECT_EQ(o.Title, "");  // an empty title is a title
   EXPECT_EQ(o.MaxFps, 30);
-  EXPECT_EQ(o.Colors, TColorChoice::cc16);
+  EXPECT_EQ(o.Colors, TColorMode::cmAnsi16);
   EXPECT_EQ(o.AudioOutFile, "a.wav");
   EXPECT_EQ(o.ContactSheetFile, "s.png");
   EXPECT_EQ(o.SheetColumns, 5);
@@ -42,8 +42,8 @@ TEST(Options, AcceptsEveryOptionInBothForms) {
   EXPECT_TRUE(Parse({"--no-sound"}).Options.NoSound);
   EXPECT_TRUE(Parse({"--contact-sheet", "s.png", "--every", "120"}).Ok());
   EXPECT_TRUE(Parse({"--contact-sheet", "s.png"}).Options.Offline());
-  EXPECT_EQ(Parse({"--colors", "truecolor"}).Options.Colors, TColorChoice::ccTrueColor);
-  EXPECT_EQ(Parse({"--colors", "16", "--colors", "auto"}).Options.Colors, TColorChoice::ccAuto);
+  EXPECT_EQ(Parse({"--colors", "truecolor"}).Options.Colors, TColorMode::cmTrueColor);
+  EXPECT_EQ(Parse({"--colors", "16", "--colors", "auto"}).Options.Colors, std::nullopt);
   EXPECT_TRUE(Parse({"--screenshots", "d"}).Options.Offline());
   EXPECT_EQ(Parse({"--title=a=b"}).Options.Title, "a=b");  // only the first '=' splits
 }
@@ -92,6 +92,82 @@ TEST(Options, HelpNamesEveryOption) {
     EXPECT_NE(usage.find(name), std::string::npos) << name;
   }
   EXPECT_EQ(VersionText().rfind("vorthalune ", 0), 0u);
+}
+
+// The help, byte for byte: the table's lines in its order, each option's
+// text in one column.
+TEST(Options, HelpIsTheTableInColumns) {
+  const std::string expected =
+      "Usage: vorthalune [OPTION]...\n"
+      "Plays the show in this terminal; Escape ends it.\n"
+      "\n"
+      "  --colors auto|16|truecolor  colour mode (auto: 24-bit when COLORTERM is\n"
+      "                              truecolor or 24bit, else the 16 colours)\n"
+      "  --max-fps N                 draw at most N frames a second (default: as fast\n"
+      "                              as the terminal takes them)\n"
+      "  --no-sound                  play without sound\n"
+      "  --seed N                    seed the random generator with N (0-4294967295)\n"
+      "                              instead of the clock, for reproducible runs\n"
+      "  --title TEXT                title text shown before the frame rate\n"
+      "  --record FILE.cast          write an asciicast v2 recording instead of using\n"
+      "                              the terminal; time runs one step per frame\n"
+      "  --audio-out FILE.wav        with --record: also write the soundtrack as a WAV\n"
+      "                              file (44100 Hz, 16-bit stereo) on the recording's\n"
+      "                              clock, to make a video with sound\n"
+      "  --screenshots DIR           write PNG pictures of the console into DIR\n"
+      "  --contact-sheet FILE.png    write one PNG with the pictures in a grid, each\n"
+      "                              labelled with its step and part\n"
+      "  --sheet-columns N           pictures in a row of the contact sheet (default 8)\n"
+      "  --sheet-scale 1|2|4         reduce the sheet's pictures by this factor\n"
+      "  --every N                   one picture every N process steps (default 60)\n"
+      "  --steps N                   stop after N process steps (60 a second)\n"
+      "  --help                      show this help and exit\n"
+      "  --version                   show the version and exit\n"
+      "\n"
+      "Environment: VORTHALUNE_ARCHIVE_PASSWORD sets the asset archive's password;\n"
+      "COLORTERM chooses the colour mode when --colors is auto.\n"
+      "Exit status: 0 when the show ends or Escape is pressed, 1 on an error,\n"
+      "2 for a bad command line.\n";
+  EXPECT_EQ(UsageText(), expected);
+}
+
+// A table of two options of its own: each is parsed and listed with no edit
+// anywhere else, and whatever the table lacks is unknown.
+bool SetShout(TOptions& o, std::string_view) {
+  o.NoSound = true;
+  return true;
+}
+bool SetName(TOptions& o, std::string_view value) {
+  if (value == "nobody") return false;
+  o.Title = std::string(value);
+  return true;
+}
+constexpr TOptionSpec kTinyTable[] = {
+    {"--shout", "", "", "say it loudly", SetShout, "-s"},
+    {"--name", "WHO", "somebody", "whom to greet,\nnamed in full", SetName},
+};
+
+TEST(Options, AnOptionInATableIsParsedAndListed) {
+  const auto parse = [](std::vector<std::string_view> args) { return ParseCommandLine(args, kTinyTable); };
+  const TParseResult r = parse({"-s", "--name=Ann Lee"});
+  ASSERT_TRUE(r.Ok()) << r.Error;
+  EXPECT_TRUE(r.Options.NoSound);
+  EXPECT_EQ(r.Options.Title, "Ann Lee");
+  EXPECT_EQ(parse({"--name", "Bo"}).Options.Title, "Bo");
+  EXPECT_EQ(parse({"--name", "nobody"}).Error, "invalid value 'nobody' for --name (expected somebody)");
+  EXPECT_EQ(parse({"--name"}).Error, "option --name needs a value");
+  EXPECT_EQ(parse({"--shout=1"}).Error, "option --shout takes no value");
+  EXPECT_EQ(parse({"--record", "a.cast"}).Error, "unknown option '--record' (try --help)");
+  EXPECT_EQ(parse({"-h"}).Error, "unknown option '-h' (try --help)");
+
+  const std::string usage = UsageText(kTinyTable);
+  EXPECT_NE(usage.find("\n  --shout     say it loudly\n"
+                       "  --name WHO  whom to greet,\n"
+                       "              named in full\n\nEnvironment:"),
+            std::string::npos)
+      << usage;
+  EXPECT_EQ(usage.find("--record"), std::string::npos);
+  EXPECT_EQ(usage.find(" -s"), std::string::npos);  // a short name stays out of the help
 }
 
 }  // namespace

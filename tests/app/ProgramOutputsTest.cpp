@@ -82,9 +82,9 @@ TEST_F(ProgramFixture, ContactSheetHoldsTheScreenshotsWithTheirLabels) {
     EXPECT_TRUE(same) << "the sheet's picture of step " << step << " is not its screenshot";
     // The label line: the step and the opening scene, white on black.
     const std::string label = "step " + std::to_string(step) + "  TDemoPartMatrix";
-    std::vector<std::uint8_t> cells;
+    std::vector<TConsoleCell> cells;
     for (int c = 0; c < 80; ++c) {
-      cells.insert(cells.end(), {static_cast<std::uint8_t>(c < static_cast<int>(label.size()) ? label[c] : ' '), 0, 0x0F, 0});
+      cells.push_back({static_cast<std::uint8_t>(c < static_cast<int>(label.size()) ? label[c] : ' '), 0, 0x0F});
     }
     const TRgbImage expected = painter.Paint(cells, 80, 1);
     bool labelled = true;

@@ -108,12 +108,9 @@ TEST_F(ProgramFixture, RecordingsRepeatAndMatchTheirPictures) {
     if (vterm.RowText(0).rfind("Loading...", 0) == 0) loadingShown = true;
   }
   EXPECT_TRUE(loadingShown);
-  std::vector<std::uint8_t> cells;
+  std::vector<TConsoleCell> cells;
   for (int y = 0; y < 50; ++y) {
-    for (int x = 0; x < 80; ++x) {
-      const TConsoleCell c = vterm.Cell(x, y);
-      cells.insert(cells.end(), {c.Char, 0, static_cast<std::uint8_t>(c.Attr), 0});
-    }
+    for (int x = 0; x < 80; ++x) cells.push_back(vterm.Cell(x, y));
   }
   const TRgbImage replayed = painter.Paint(cells, 80, 50);
   const TRgbImage picture = ReadPng(Dir / "shots-a" / "step-000120.png");

@@ -60,7 +60,8 @@ void PlayScript(TWinConsole& console, TVirtualClock& clock, std::function<void(s
   TMainLoop loop(timer, console, "Vorthalune");
   loop.SetStepClock(&clock);
   loop.SetStepLimit(kSteps);
-  loop.SetAfterUpdate(std::move(afterUpdate));
+  TStepFunction observer(std::move(afterUpdate));
+  loop.AddObserver(observer);
   loop.Run();
 }
 

@@ -117,8 +117,8 @@ TEST(ContactSheet, LaysOutLabelledPicturesInAGrid) {
   TContactSheet sheet(font, 2, 1);
   // Five pictures of 2 by 1 cells; picture i has background colour i + 1.
   for (int i = 0; i < 5; ++i) {
-    const auto bg = static_cast<std::uint8_t>((i + 1) << 4);
-    const std::uint8_t cells[] = {' ', 0, bg, 0, ' ', 0, bg, 0};
+    const auto bg = static_cast<std::uint16_t>((i + 1) << 4);
+    const TConsoleCell cells[] = {{' ', 0, bg}, {' ', 0, bg}};
     sheet.Add(cells, 2, 1, i == 3 ? "X" : "");
   }
   ASSERT_EQ(sheet.Count(), 5u);
@@ -157,7 +157,7 @@ TEST(ContactSheet, ReducedPicturesAverageTheirPixelsAndLabelsKeepTheirSize) {
   const TPsfFont font = TinyFont();
   TContactSheet sheet(font, 4, 2);
   // 'X' in white on black: one white pixel in the top-left 2 by 2 block.
-  const std::uint8_t cells[] = {'X', 0, 0x0F, 0, ' ', 0, 0x0F, 0};
+  const TConsoleCell cells[] = {{'X', 0, 0x0F}, {' ', 0, 0x0F}};
   sheet.Add(cells, 2, 1, "XX");
   EXPECT_EQ(sheet.PictureWidth(), 8);
   EXPECT_EQ(sheet.PictureHeight(), 1);
@@ -186,7 +186,7 @@ TEST(ContactSheet, RefusesBadLayoutsEmptySheetsAndUnwritableFiles) {
     EXPECT_STREQ(e.what(), "No pictures for the contact sheet /tmp/never.png");
   }
   EXPECT_FALSE(fs::exists("/tmp/never.png"));
-  const std::uint8_t cells[] = {' ', 0, 0x10, 0};
+  const TConsoleCell cells[] = {{' ', 0, 0x10}};
   sheet.Add(cells, 1, 1, "a");
   EXPECT_THROW(sheet.Write("/nonexistent/dir/sheet.png"), Exception);
 }

@@ -38,9 +38,9 @@ bool SameFiles(const fs::path& a, const fs::path& b) {
 bool LabelReads(const TRgbImage& sheet, int x0, int y0, const std::string& label) {
   const TPsfFont font = TPsfFont::LoadFromFile(TPsfFont::kDefaultPath);
   const TCellPainter painter(font);
-  std::vector<std::uint8_t> cells;
+  std::vector<TConsoleCell> cells;
   for (int c = 0; c < 80; ++c) {
-    cells.insert(cells.end(), {static_cast<std::uint8_t>(c < static_cast<int>(label.size()) ? label[c] : ' '), 0, 0x0F, 0});
+    cells.push_back({static_cast<std::uint8_t>(c < static_cast<int>(label.size()) ? label[c] : ' '), 0, 0x0F});
   }
   const TRgbImage expected = painter.Paint(cells, 80, 1);
   for (int y = 0; y < 16; ++y) {

@@ -17,20 +17,17 @@ const TConsolePalette& StandardConsolePalette() {
   return palette;
 }
 
-void TCellPainter::Paint(std::span<const std::uint8_t> cells, int cols, int rows, TRgbImage& image, int x0,
+void TCellPainter::Paint(std::span<const TConsoleCell> cells, int cols, int rows, TRgbImage& image, int x0,
                          int y0) const {
   const int cw = CellWidth();
   const int ch = CellHeight();
-  const std::size_t needed = static_cast<std::size_t>(cols) * rows * 4;
-  if (cols <= 0 || rows <= 0 || cells.size() < needed) return;
+  if (cols <= 0 || rows <= 0 || cells.size() < static_cast<std::size_t>(cols) * rows) return;
   for (int cy = 0; cy < rows; ++cy) {
     for (int cx = 0; cx < cols; ++cx) {
-      const std::uint8_t* cell = cells.data() + (static_cast<std::size_t>(cy) * cols + cx) * 4;
-      const std::uint8_t code = cell[0];
-      const std::uint8_t attr = cell[2];
-      const TColor fore = Palette_[attr & 0x0F];
-      const TColor back = Palette_[(attr >> 4) & 0x0F];
-      const int glyph = code == 0 ? ' ' : std::min<int>(code, Font_.GlyphCount() - 1);
+      const TConsoleCell& cell = cells[static_cast<std::size_t>(cy) * cols + cx];
+      const TColor fore = Palette_[cell.Attr & 0x0F];
+      const TColor back = Palette_[(cell.Attr >> 4) & 0x0F];
+      const int glyph = cell.Char == 0 ? ' ' : std::min<int>(cell.Char, Font_.GlyphCount() - 1);
       const auto bits = Font_.Glyph(glyph);
       const int px = x0 + cx * cw;
       const int py = y0 + cy * ch;
@@ -50,7 +47,7 @@ void TCellPainter::Paint(std::span<const std::uint8_t> cells, int cols, int rows
   }
 }
 
-TRgbImage TCellPainter::Paint(std::span<const std::uint8_t> cells, int cols, int rows) const {
+TRgbImage TCellPainter::Paint(std::span<const TConsoleCell> cells, int cols, int rows) const {
   TRgbImage image(std::max(cols, 0) * CellWidth(), std::max(rows, 0) * CellHeight());
   Paint(cells, cols, rows, image);
   return image;

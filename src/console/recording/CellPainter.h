@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/Colors.h"
+#include "console/ConsoleHost.h"
 #include "console/recording/PsfFont.h"
 
 namespace vt {
@@ -41,15 +42,14 @@ class TCellPainter {
   int CellWidth() const { return TPsfFont::Width(); }
   int CellHeight() const { return Font_.Height(); }
 
-  // cells: cols * rows console cells of 4 bytes (character, 0, attribute
-  // low byte, high byte), row by row. Paints them with the top-left corner
-  // at pixel (x0, y0) of `image`; what falls outside the image is clipped.
-  // Character 0 is drawn blank, as a terminal shows it.
-  void Paint(std::span<const std::uint8_t> cells, int cols, int rows, TRgbImage& image, int x0 = 0,
+  // cells: cols * rows console cells, row by row. Paints them with the
+  // top-left corner at pixel (x0, y0) of `image`; what falls outside the
+  // image is clipped. Character 0 is drawn blank, as a terminal shows it.
+  void Paint(std::span<const TConsoleCell> cells, int cols, int rows, TRgbImage& image, int x0 = 0,
              int y0 = 0) const;
 
   // A new picture of exactly the cells.
-  TRgbImage Paint(std::span<const std::uint8_t> cells, int cols, int rows) const;
+  TRgbImage Paint(std::span<const TConsoleCell> cells, int cols, int rows) const;
 
  private:
   const TPsfFont& Font_;

@@ -10,7 +10,7 @@ namespace vt {
 
 namespace {
 constexpr std::uint8_t kBackground = 0x30;  // dark grey between the tiles
-constexpr std::uint8_t kLabelAttribute = 0x0F;  // bright white on black
+constexpr std::uint16_t kLabelAttribute = 0x0F;  // bright white on black
 
 void FillRgb(TRgbImage& image, std::uint8_t value) { std::fill(image.Pixels.begin(), image.Pixels.end(), value); }
 }  // namespace
@@ -20,18 +20,18 @@ TContactSheet::TContactSheet(const TPsfFont& font, int columns, int scale)
   if (columns < 1 || (scale != 1 && scale != 2 && scale != 4)) throw Exception("Bad contact sheet layout");
 }
 
-void TContactSheet::Add(std::span<const std::uint8_t> cells, int cols, int rows, std::string label) {
-  const std::size_t bytes = static_cast<std::size_t>(std::max(cols, 0)) * std::max(rows, 0) * 4;
-  if (bytes == 0 || cells.size() < bytes) return;
+void TContactSheet::Add(std::span<const TConsoleCell> cells, int cols, int rows, std::string label) {
+  const std::size_t count = static_cast<std::size_t>(std::max(cols, 0)) * std::max(rows, 0);
+  if (count == 0 || cells.size() < count) return;
   if (Labels_.empty()) {
     Cols_ = cols;
     Rows_ = rows;
   }
   // Stored at the first picture's size, so every tile is painted alike.
-  std::vector<std::uint8_t> kept(static_cast<std::size_t>(Cols_) * Rows_ * 4, 0);
+  std::vector<TConsoleCell> kept(static_cast<std::size_t>(Cols_) * Rows_);
   for (int y = 0; y < std::min(rows, Rows_); ++y) {
-    const auto* from = cells.data() + static_cast<std::size_t>(y) * cols * 4;
-    std::copy_n(from, static_cast<std::size_t>(std::min(cols, Cols_)) * 4, kept.data() + static_cast<std::size_t>(y) * Cols_ * 4);
+    const auto row = cells.subspan(static_cast<std::size_t>(y) * cols, static_cast<std::size_t>(std::min(cols, Cols_)));
+    std::ranges::copy(row, kept.begin() + static_cast<std::ptrdiff_t>(y) * Cols_);
   }
   Cells_.push_back(std::move(kept));
   Labels_.push_back(std::move(label));
@@ -47,11 +47,11 @@ int TContactSheet::GridRows() const {
 void TContactSheet::PaintTile(std::size_t index, TRgbImage& strip, int x0, TRgbImage& full) const {
   // The label: one line of cells as wide as the picture.
   const int labelCols = PictureWidth() / TPsfFont::Width();
-  std::vector<std::uint8_t> line(static_cast<std::size_t>(labelCols) * 4, 0);
+  std::vector<TConsoleCell> line(static_cast<std::size_t>(labelCols));
+  const std::string& label = Labels_[index];
   for (int i = 0; i < labelCols; ++i) {
-    const std::string& label = Labels_[index];
-    line[static_cast<std::size_t>(i) * 4] = i < static_cast<int>(label.size()) ? static_cast<std::uint8_t>(label[i]) : ' ';
-    line[static_cast<std::size_t>(i) * 4 + 2] = kLabelAttribute;
+    const auto code = i < static_cast<int>(label.size()) ? static_cast<std::uint8_t>(label[i]) : std::uint8_t{' '};
+    line[static_cast<std::size_t>(i)] = {code, 0, kLabelAttribute};
   }
   Painter_.Paint(line, labelCols, 1, strip, x0, kGap);
 

@@ -23,10 +23,10 @@ class TContactSheet {
   // keep the font's size. Raises vt::Exception for other values.
   TContactSheet(const TPsfFont& font, int columns, int scale);
 
-  // Keeps a copy of `cells` (cols * rows console cells of 4 bytes) and the
+  // Keeps a copy of `cells` (cols * rows console cells, row by row) and the
   // label (code page 437 text; cut to the picture's width when drawn). The
   // first picture fixes the size of every tile; others are clipped to it.
-  void Add(std::span<const std::uint8_t> cells, int cols, int rows, std::string label);
+  void Add(std::span<const TConsoleCell> cells, int cols, int rows, std::string label);
   std::size_t Count() const { return Labels_.size(); }
 
   // Geometry of the sheet with the pictures added so far.
@@ -53,7 +53,7 @@ class TContactSheet {
   int Scale_;
   int Cols_ = 0;
   int Rows_ = 0;
-  std::vector<std::vector<std::uint8_t>> Cells_;
+  std::vector<std::vector<TConsoleCell>> Cells_;
   std::vector<std::string> Labels_;
 };
 

@@ -1,0 +1,26 @@
+// The soundtrack observer: the music's start, then the recording's clock.
+#include "app/SoundtrackTaker.h"
+
+#include "app/HaltDemo.h"
+
+namespace vt {
+
+TSoundtrackTaker::TSoundtrackTaker(const std::string& wavPath, const TRecordingHost& host) : Host_(host) {
+  if (!Soundtrack_.Load(std::string(MusicFileName))) {
+    Console->WriteLn(NoMusicMessage);
+    Console->Flush();
+    SetExitHint("--audio-out: could not load the music from " + std::string(MusicFileName) +
+                " in the working directory.");
+    HaltDemo();
+  }
+  Soundtrack_.Start(wavPath, Host_.ElapsedMicroseconds());
+}
+
+void TSoundtrackTaker::AfterUpdate(std::int64_t) { Soundtrack_.RenderUntil(Host_.ElapsedMicroseconds()); }
+
+void TSoundtrackTaker::Finish(const TRunEnd& end) {
+  Soundtrack_.Finish(Host_.ElapsedMicroseconds(), end.ShowEnded ? TOfflineSoundtrack::TSoundEnd::seModuleEnd
+                                                                : TOfflineSoundtrack::TSoundEnd::seRecordingEnd);
+}
+
+}  // namespace vt

@@ -1,0 +1,33 @@
+// The soundtrack of a recording as a step observer: the WAV file starts at
+// the recording's time when the observer is made (where the music starts),
+// follows the recording's clock after each update and ends with the
+// recording, or with the module's own end when the show ended by itself.
+#pragma once
+
+#include <string>
+
+#include "app/OfflineSoundtrack.h"
+#include "app/StepObserver.h"
+#include "console/recording/RecordingHost.h"
+
+namespace vt {
+
+class TSoundtrackTaker final : public TStepObserver {
+ public:
+  // Loads the show's module from the working directory and creates the WAV
+  // file (raises vt::Exception "Could not write sound file <path>"). Without
+  // a module the program stops here: the music message on the console, a
+  // hint for standard error, HaltDemo.
+  TSoundtrackTaker(const std::string& wavPath, const TRecordingHost& host);
+
+  void AfterUpdate(std::int64_t steps) override;
+  // Renders to the end and completes the file; raises when it could not be
+  // written.
+  void Finish(const TRunEnd& end) override;
+
+ private:
+  const TRecordingHost& Host_;
+  TOfflineSoundtrack Soundtrack_;
+};
+
+}  // namespace vt

@@ -1,0 +1,66 @@
+// The host factory: the colour mode from --colors and COLORTERM, and the
+// offline host with its virtual clock, its stop signals and its close at
+// the end.
+#include "app/ConsoleHostFactory.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include "CastFile.h"
+#include "base/TestFolders.h"
+
+namespace vt {
+namespace {
+
+TEST(ConsoleHostFactory, ColorModeIsTheForcedOneOrWhatCOLORTERMSays) {
+  struct Case {
+    std::optional<TColorMode> forced;
+    std::string_view colorterm;
+    TColorMode mode;
+  };
+  const Case cases[] = {
+      {std::nullopt, "", TColorMode::cmAnsi16},
+      {std::nullopt, "truecolor", TColorMode::cmTrueColor},
+      {std::nullopt, "24bit", TColorMode::cmTrueColor},
+      {std::nullopt, "256color", TColorMode::cmAnsi16},
+      {TColorMode::cmAnsi16, "truecolor", TColorMode::cmAnsi16},
+      {TColorMode::cmTrueColor, "", TColorMode::cmTrueColor},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ColorModeFor(c.forced, c.colorterm), c.mode) << c.colorterm << " " << c.forced.has_value();
+  }
+}
+
+TEST(ConsoleHostFactory, OfflineHostRecordsOnTheVirtualClockStopsOnASignalAndClosesAtTheEnd) {
+  test::TTempDir dir;
+  TOptions options;
+  options.RecordFile = dir.File("a.cast");
+  TProgramHost made = MakeConsoleHost(options, TColorMode::cmTrueColor, "Cast title");
+  ASSERT_NE(made.Recorder, nullptr);
+  ASSERT_NE(made.StepClock, nullptr);
+  EXPECT_EQ(made.Host.get(), made.Recorder);
+  EXPECT_EQ(&SystemClock(), made.StepClock);  // the whole program runs on the virtual clock
+
+  // An interrupt ends the run like Escape instead of killing the process.
+  EXPECT_FALSE(made.Recorder->EscapePressed());
+  std::raise(SIGINT);
+  EXPECT_TRUE(made.Recorder->EscapePressed());
+
+  made.StepClock->AdvanceSeconds(1.5);
+  ASSERT_EQ(made.Observers.size(), 1u);
+  FinishObservers(made.Observers, TRunEnd{});
+  const TCastFile cast = ReadCastFile(options.RecordFile);
+  ASSERT_TRUE(cast.Ok);
+  EXPECT_NE(cast.Header.find("\"title\": \"Cast title\""), std::string::npos) << cast.Header;
+  ASSERT_FALSE(cast.Events.empty());
+  EXPECT_EQ(cast.Events.back().Microseconds, 1'500'000);
+  EXPECT_NE(cast.Events.back().Bytes.find("\x1b[?1049l"), std::string::npos);  // the terminal is left
+
+  SetSystemClock(nullptr);
+  std::signal(SIGTERM, SIG_DFL);
+  std::signal(SIGHUP, SIG_DFL);
+}
+
+}  // namespace
+}  // namespace vt
