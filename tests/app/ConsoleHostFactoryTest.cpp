@@ -8,7 +8,7 @@
 #include <csignal>
 
 #include "CastFile.h"
-#include "base/TestFolders.h"
+#include "common/TestFolders.h"
 
 namespace vt {
 namespace {
