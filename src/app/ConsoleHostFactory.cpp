@@ -9,9 +9,9 @@ namespace vt {
 
 namespace {
 
-volatile std::sig_atomic_t g_stopRequested = 0;
+volatile std::sig_atomic_t gStopRequested = 0;
 
-void OnStopSignal(int) { g_stopRequested = 1; }
+void OnStopSignal(int) { gStopRequested = 1; }
 
 // Offline runs have no terminal whose host would take the signals.
 void CatchStopSignals() {
@@ -51,7 +51,7 @@ TProgramHost MakeRecordingHost(const TOptions& options, TColorMode colorMode, co
   settings.RecordFile = options.RecordFile;
   settings.CastTitle = castTitle;
   auto recording = std::make_unique<TRecordingHost>(offlineClock, settings);
-  recording->SetStopFlag(&g_stopRequested);
+  recording->SetStopFlag(&gStopRequested);
   CatchStopSignals();
   TProgramHost made;
   made.StepClock = &offlineClock;
@@ -65,7 +65,7 @@ TProgramHost MakeRecordingHost(const TOptions& options, TColorMode colorMode, co
 
 TColorMode ColorModeFor(std::optional<TColorMode> forced, std::string_view colorterm) {
   if (forced) return *forced;
-  return ChooseColorMode("auto", colorterm).value_or(TColorMode::cmAnsi16);
+  return AutoColorMode(colorterm);
 }
 
 TProgramHost MakeConsoleHost(const TOptions& options, TColorMode colorMode, const std::string& castTitle) {

@@ -10,10 +10,10 @@ std::unique_ptr<TWinConsole> Console;
 std::unique_ptr<TMusicSystem> Music;
 
 namespace {
-std::string g_exitHint;
+std::string gExitHint;
 }
 
-void SetExitHint(std::string hint) { g_exitHint = std::move(hint); }
+void SetExitHint(std::string hint) { gExitHint = std::move(hint); }
 
 void FreeGlobals() {
   Music.reset();  // releases the sound library
@@ -22,7 +22,7 @@ void FreeGlobals() {
 
 void HaltDemo() {
   FreeGlobals();
-  if (!g_exitHint.empty()) std::fprintf(stderr, "%s\n", g_exitHint.c_str());
+  if (!gExitHint.empty()) std::fprintf(stderr, "%s\n", gExitHint.c_str());
   std::exit(0);
 }
 

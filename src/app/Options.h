@@ -1,6 +1,6 @@
-// The program's command line. With no arguments the show plays exactly as
-// it always has; every option is an addition. Parsing is a pure function
-// of the arguments so it is tested without starting anything.
+// The program's command line. With no arguments the program plays the show
+// in the terminal with sound; each option only adds to that. Parsing is a
+// pure function of the arguments so it is tested without starting anything.
 #pragma once
 
 #include <cstdint>

@@ -81,7 +81,7 @@ int RunProgram(const TOptions& options) {
   Music = std::make_unique<TMusicSystem>(silent ? TSoundMode::smSilent : TSoundMode::smDevice);
   if (!Music->Start(*Console)) {
     Console->Flush();  // the message is in the cells; AutoFlush is off by now
-    SetExitHint(std::string(NoSoundHint));
+    SetExitHint(std::string(kNoSoundHint));
     HaltDemo();
   }
 

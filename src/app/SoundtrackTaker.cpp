@@ -6,10 +6,10 @@
 namespace vt {
 
 TSoundtrackTaker::TSoundtrackTaker(const std::string& wavPath, const TRecordingHost& host) : Host_(host) {
-  if (!Soundtrack_.Load(std::string(MusicFileName))) {
-    Console->WriteLn(NoMusicMessage);
+  if (!Soundtrack_.Load(std::string(kMusicFileName))) {
+    Console->WriteLn(kNoMusicMessage);
     Console->Flush();
-    SetExitHint("--audio-out: could not load the music from " + std::string(MusicFileName) +
+    SetExitHint("--audio-out: could not load the music from " + std::string(kMusicFileName) +
                 " in the working directory.");
     HaltDemo();
   }

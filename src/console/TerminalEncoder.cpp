@@ -44,10 +44,7 @@ void AppendTitleSequence(std::string_view title, std::string& out) {
   out.push_back('\a');
 }
 
-std::optional<TColorMode> ChooseColorMode(std::string_view option, std::string_view colorterm) {
-  if (option == "16") return TColorMode::cmAnsi16;
-  if (option == "truecolor") return TColorMode::cmTrueColor;
-  if (option != "auto") return std::nullopt;
+TColorMode AutoColorMode(std::string_view colorterm) {
   if (colorterm == "truecolor" || colorterm == "24bit") return TColorMode::cmTrueColor;
   return TColorMode::cmAnsi16;
 }

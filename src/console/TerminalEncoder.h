@@ -33,11 +33,9 @@ inline constexpr std::string_view kTerminalLeave =
 // UTF-8 text holds no control byte, so no title can end it early.
 void AppendTitleSequence(std::string_view title, std::string& out);
 
-// The colour mode from the option value ("auto", "16" or "truecolor") and
-// the COLORTERM value (empty when unset): auto picks truecolor for
-// COLORTERM "truecolor" or "24bit", else 16 colours. nullopt for an option
-// value that is none of the three.
-std::optional<TColorMode> ChooseColorMode(std::string_view option, std::string_view colorterm);
+// The colour mode the terminal announces through COLORTERM (empty when
+// unset): truecolor for "truecolor" or "24bit", else the 16 colours.
+TColorMode AutoColorMode(std::string_view colorterm);
 
 // Where the shown part of the buffer goes on the terminal.
 enum class TPlacement { plTopLeft, plCentre };

@@ -18,9 +18,9 @@
 namespace vt {
 namespace {
 
-constexpr int OutputRate = TModuleRenderer::kSampleRate;
-constexpr int OutputChannels = TModuleRenderer::kChannels;
-constexpr Uint16 BufferFrames = 1024;  // about 23 ms
+constexpr int kOutputRate = TModuleRenderer::kSampleRate;
+constexpr int kOutputChannels = TModuleRenderer::kChannels;
+constexpr Uint16 kBufferFrames = 1024;  // about 23 ms
 
 }  // namespace
 
@@ -44,10 +44,10 @@ struct TMusicSystem::TImpl {
   // After the module's end (or a failure) the show goes on in silence.
   static void Render(void* user, Uint8* stream, int bytes) {
     auto* self = static_cast<TImpl*>(user);
-    const std::size_t frames = static_cast<std::size_t>(bytes) / (OutputChannels * sizeof(float));
-    const std::span<float> out(reinterpret_cast<float*>(stream), OutputChannels * frames);
+    const std::size_t frames = static_cast<std::size_t>(bytes) / (kOutputChannels * sizeof(float));
+    const std::span<float> out(reinterpret_cast<float*>(stream), kOutputChannels * frames);
     const std::size_t done = self->Music.Render(out);
-    std::fill(out.begin() + static_cast<std::ptrdiff_t>(OutputChannels * done), out.end(), 0.0f);
+    std::fill(out.begin() + static_cast<std::ptrdiff_t>(kOutputChannels * done), out.end(), 0.0f);
   }
 
   bool OpenDevice() {
@@ -59,10 +59,10 @@ struct TMusicSystem::TImpl {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     AudioStarted = true;
     SDL_AudioSpec want{};
-    want.freq = OutputRate;
+    want.freq = kOutputRate;
     want.format = AUDIO_F32SYS;
-    want.channels = OutputChannels;
-    want.samples = BufferFrames;
+    want.channels = kOutputChannels;
+    want.samples = kBufferFrames;
     want.callback = &TImpl::Render;
     want.userdata = this;
     SDL_AudioSpec have{};
@@ -92,15 +92,15 @@ TMusicSystem::~TMusicSystem() { Impl_->Release(); }
 bool TMusicSystem::Start(TWinConsole& console) {
   if (Impl_->Mode == TSoundMode::smSilent) return true;
   if (!IsPlayerVersionSupported(Impl_->Version(), PlayerBuiltVersion())) {
-    console.WriteLn(WrongVersionMessage);
+    console.WriteLn(kWrongVersionMessage);
     return false;
   }
   if (!Impl_->OpenDevice()) {
-    console.WriteLn(NoDeviceMessage);
+    console.WriteLn(kNoDeviceMessage);
     return false;
   }
   if (!LoadAndPlay()) {
-    console.WriteLn(NoMusicMessage);
+    console.WriteLn(kNoMusicMessage);
     return false;
   }
   return true;
@@ -108,7 +108,7 @@ bool TMusicSystem::Start(TWinConsole& console) {
 
 bool TMusicSystem::LoadAndPlay() {
   if (Impl_->Device == 0 || Impl_->Playing) return false;
-  if (!Impl_->Music.Load(MusicFileName)) return false;
+  if (!Impl_->Music.Load(kMusicFileName)) return false;
   Impl_->Playing = true;
   SDL_PauseAudioDevice(Impl_->Device, 0);  // from here on the module is the audio thread's
   return true;

@@ -16,13 +16,13 @@ class TWinConsole;
 // library, the device or the module, and nothing plays.
 enum class TSoundMode { smDevice, smSilent };
 
-inline constexpr std::string_view MusicFileName = "vorthalune.it";
-inline constexpr std::string_view WrongVersionMessage = "bassmod.dll version 2.0 is required to run this demo.";
-inline constexpr std::string_view NoDeviceMessage = "Failed to initialize sound device";
-inline constexpr std::string_view NoMusicMessage = "Could not load the music.";
+inline constexpr std::string_view kMusicFileName = "vorthalune.it";
+inline constexpr std::string_view kWrongVersionMessage = "bassmod.dll version 2.0 is required to run this demo.";
+inline constexpr std::string_view kNoDeviceMessage = "Failed to initialize sound device";
+inline constexpr std::string_view kNoMusicMessage = "Could not load the music.";
 // The line printed on standard error after a failed start, once the
 // terminal is restored.
-inline constexpr std::string_view NoSoundHint = "Start with --no-sound to play the show without sound.";
+inline constexpr std::string_view kNoSoundHint = "Start with --no-sound to play the show without sound.";
 
 // Versions as the player library encodes them: major << 24 | minor << 16 | patch.
 std::uint32_t PlayerLibraryVersion();  // the library loaded now
@@ -44,7 +44,7 @@ class TMusicSystem {
   TMusicSystem& operator=(const TMusicSystem&) = delete;
 
   // True when the module plays. On a failure writes one line on the console
-  // (WrongVersionMessage, NoDeviceMessage or NoMusicMessage) and returns
+  // (kWrongVersionMessage, kNoDeviceMessage or kNoMusicMessage) and returns
   // false; later steps are skipped.
   bool Start(TWinConsole& console);
   // Loads the module file and starts playback on the open device; false

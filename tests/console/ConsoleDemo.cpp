@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
   }
   const char* colorterm = std::getenv("COLORTERM");
   TTerminalHostSettings settings;
-  settings.ColorMode = *ChooseColorMode("auto", colorterm ? colorterm : "");
+  settings.ColorMode = AutoColorMode(colorterm ? colorterm : "");
   settings.Title = "console demo";
   std::unique_ptr<TWinConsole> console;
   try {

@@ -375,20 +375,17 @@ TEST(TerminalEncoder, PlaceViewport) {
         << t.Terminal.X << "x" << t.Terminal.Y;
 }
 
-TEST(TerminalEncoder, ChooseColorMode) {
+TEST(TerminalEncoder, AutoColorMode) {
   struct TCase {
-    const char* Option;
     const char* ColorTerm;
-    std::optional<TColorMode> Mode;
+    TColorMode Mode;
   };
   const TCase cases[] = {
-      {"auto", "truecolor", TColorMode::cmTrueColor}, {"auto", "24bit", TColorMode::cmTrueColor},
-      {"auto", "", TColorMode::cmAnsi16},             {"auto", "yes", TColorMode::cmAnsi16},
-      {"16", "truecolor", TColorMode::cmAnsi16},      {"truecolor", "", TColorMode::cmTrueColor},
-      {"256", "", std::nullopt},                      {"", "truecolor", std::nullopt},
+      {"truecolor", TColorMode::cmTrueColor}, {"24bit", TColorMode::cmTrueColor},
+      {"", TColorMode::cmAnsi16},             {"yes", TColorMode::cmAnsi16},
+      {"256color", TColorMode::cmAnsi16},     {"TRUECOLOR", TColorMode::cmAnsi16},
   };
-  for (const TCase& t : cases)
-    EXPECT_EQ(ChooseColorMode(t.Option, t.ColorTerm), t.Mode) << t.Option << " " << t.ColorTerm;
+  for (const TCase& t : cases) EXPECT_EQ(AutoColorMode(t.ColorTerm), t.Mode) << t.ColorTerm;
 }
 
 TEST(TerminalEncoder, TitleSequenceCannotBeBrokenOutOf) {

@@ -87,7 +87,7 @@ TEST(MusicStart, WrongLibraryVersionStopsBeforeTheDevice) {
     TStartResult r = StartOnce(TSoundMode::smDevice, wrong);
     EXPECT_FALSE(r.Started);
     EXPECT_FALSE(r.AudioUpAfterStart);
-    EXPECT_EQ(r.Text, std::string(WrongVersionMessage) + "\n");
+    EXPECT_EQ(r.Text, std::string(kWrongVersionMessage) + "\n");
   }
 }
 
@@ -98,7 +98,7 @@ TEST(MusicStart, NoSoundDeviceGivesItsMessageAndLoadsNothing) {
   TStartResult r = StartOnce();
   EXPECT_FALSE(r.Started);
   EXPECT_FALSE(r.Playing);
-  EXPECT_EQ(r.Text, std::string(NoDeviceMessage) + "\n");
+  EXPECT_EQ(r.Text, std::string(kNoDeviceMessage) + "\n");
   EXPECT_FALSE(r.AudioUpAfterFree);
 }
 
@@ -120,7 +120,7 @@ TEST(MusicStart, MissingOrDamagedModuleGivesItsMessageAndReleasesTheDevice) {
     EXPECT_FALSE(r.Started) << c.Name;
     EXPECT_TRUE(r.AudioUpAfterStart) << c.Name;  // the device had been opened
     EXPECT_FALSE(r.AudioUpAfterFree) << c.Name;
-    EXPECT_EQ(r.Text, std::string(NoMusicMessage) + "\n") << c.Name;
+    EXPECT_EQ(r.Text, std::string(kNoMusicMessage) + "\n") << c.Name;
   }
 }
 
