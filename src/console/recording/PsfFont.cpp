@@ -4,7 +4,9 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "base/Exception.h"
 
@@ -16,6 +18,8 @@ constexpr std::uint8_t kMagic1 = 0x04;
 constexpr std::uint8_t kMode512 = 0x01;
 // Fonts are a few kB; a larger file is not a console font.
 constexpr std::size_t kMaxFileBytes = 1 << 20;
+// Code page 437 code <- code page 850 code of the same character.
+constexpr std::pair<int, int> kFromSibling[] = {{0x9B, 0xBD}, {0x9D, 0xBE}, {0xAF, 0xAF}};
 }  // namespace
 
 TPsfFont TPsfFont::FromBytes(std::span<const std::uint8_t> bytes, const std::string& name) {
@@ -45,6 +49,20 @@ TPsfFont TPsfFont::LoadFromFile(const std::string& path) {
     if (bytes.size() > kMaxFileBytes) throw Exception("Not a PSF1 console font " + path);
   }
   return FromBytes(bytes, path);
+}
+
+TPsfFont TPsfFont::LoadPictureFont() {
+  const auto load = [](const char* path) {
+    TPsfFont f = LoadFromFile(path);
+    if (f.Height_ != 8) throw Exception(std::string("Not an 8 by 8 console font ") + path);
+    return f;
+  };
+  TPsfFont font = load(kPicturePath);
+  const TPsfFont sibling = load(kPictureSiblingPath);
+  for (const auto& [code, from] : kFromSibling) {
+    std::ranges::copy(sibling.Glyph(from), font.Glyphs_.begin() + static_cast<std::ptrdiff_t>(code) * font.Height_);
+  }
+  return font;
 }
 
 }  // namespace vt

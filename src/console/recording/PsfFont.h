@@ -18,7 +18,15 @@ class TPsfFont {
   // Parses the bytes of a decompressed font; raises as above with `name`.
   static TPsfFont FromBytes(std::span<const std::uint8_t> bytes, const std::string& name);
 
-  // The font every picture of the show uses: console-data's CP437 font.
+  // The font every picture of the show uses: 8 by 8 code page 437 glyphs,
+  // square cells as the show was drawn for. console-data's 8x8 IBM font for
+  // code page 865 is code page 437 except at 0x9B, 0x9D and 0xAF (ø Ø ¤);
+  // those three glyphs (¢ ¥ ») come from its code page 850 sibling, whose
+  // glyphs are the same wherever the two code pages agree. Raises as
+  // LoadFromFile, or "Not an 8 by 8 console font <path>".
+  static TPsfFont LoadPictureFont();
+  static constexpr const char* kPicturePath = "/usr/share/consolefonts/cp865-8x8.psf.gz";
+  static constexpr const char* kPictureSiblingPath = "/usr/share/consolefonts/cp850-8x8.psf.gz";
   static constexpr const char* kDefaultPath = "/usr/share/consolefonts/default8x16.psf.gz";
 
   static constexpr int Width() { return 8; }
