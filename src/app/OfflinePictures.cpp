@@ -15,7 +15,7 @@ bool PictureDue(std::int64_t steps, std::int64_t every, std::int64_t& next) {
 }
 
 TScreenshotter::TScreenshotter(std::filesystem::path dir, std::int32_t every, const TRecordingHost& host)
-    : Dir_(std::move(dir)), Every_(every), Next_(every), Host_(host), Font_(TPsfFont::LoadFromFile(TPsfFont::kDefaultPath)),
+    : Dir_(std::move(dir)), Every_(every), Next_(every), Host_(host), Font_(TPsfFont::LoadPictureFont()),
       Painter_(Font_) {
   std::error_code error;
   std::filesystem::create_directories(Dir_, error);
@@ -44,7 +44,7 @@ std::string SheetLabel(std::int64_t step, const TDemoMain& demo) {
 TContactSheetTaker::TContactSheetTaker(std::string path, std::int32_t every, std::int32_t columns, std::int32_t scale,
                                        const TRecordingHost& host, const TDemoMain& demo)
     : Path_(std::move(path)), Every_(every), Next_(every), Host_(host), Demo_(demo),
-      Font_(TPsfFont::LoadFromFile(TPsfFont::kDefaultPath)), Sheet_(Font_, columns, scale) {}
+      Font_(TPsfFont::LoadPictureFont()), Sheet_(Font_, columns, scale) {}
 
 void TContactSheetTaker::AfterUpdate(std::int64_t steps) {
   if (!PictureDue(steps, Every_, Next_)) return;

@@ -1,6 +1,8 @@
 // Pictures an offline run takes of the recorded terminal: PNG screenshots
 // every N process steps, and a contact sheet of the same moments labelled
-// with the step and the scene on show. Both are step observers.
+// with the step and the scene on show. Both are step observers and paint
+// with the pictures' 8 by 8 font: the show's proportions, 640 by 400 pixels
+// for the 80 by 50 console.
 #pragma once
 
 #include <cstdint>

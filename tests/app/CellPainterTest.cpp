@@ -150,7 +150,7 @@ TEST(CellPainter, ClipsAtThePictureEdges) {
 }
 
 TEST(CellPainter, WritesAPngThatReadsBack) {
-  const TPsfFont font = TPsfFont::LoadFromFile(TPsfFont::kDefaultPath);
+  const TPsfFont font = TPsfFont::LoadPictureFont();
   const TCellPainter painter(font);
   std::vector<TConsoleCell> cells;
   for (int i = 0; i < 256; ++i) cells.push_back({static_cast<std::uint8_t>(i), 0, static_cast<std::uint16_t>(i)});
@@ -166,7 +166,7 @@ TEST(CellPainter, WritesAPngThatReadsBack) {
   std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(read));
   ASSERT_TRUE(png_image_finish_read(&read, nullptr, pixels.data(), 0, nullptr));
   EXPECT_EQ(static_cast<int>(read.width), 256);
-  EXPECT_EQ(static_cast<int>(read.height), 128);
+  EXPECT_EQ(static_cast<int>(read.height), 64);
   EXPECT_EQ(pixels, image.Pixels);
 
   EXPECT_THROW(WritePng("/nonexistent/dir/x.png", image), Exception);

@@ -6,7 +6,7 @@
 
 #include "CastFile.h"
 #include "ProgramFixture.h"
-#include "console/recording/PsfFont.h"
+#include "SheetLabel.h"
 
 namespace vt {
 namespace {
@@ -62,12 +62,10 @@ TEST_F(ProgramFixture, ContactSheetHoldsTheScreenshotsWithTheirLabels) {
                        "--sheet-columns 2 --colors 16");
   ASSERT_EQ(run.Status, 0) << run.Err;
   const TRgbImage sheet = ReadPng(Dir / "sheet.png");
-  const int gap = 4, tileW = 640, tileH = 16 + 800;
+  const int gap = 4, tileW = 640, tileH = 8 + 400;  // a label line of 8 by 8 cells over the picture
   ASSERT_EQ(sheet.Width, gap + 2 * (tileW + gap));
   ASSERT_EQ(sheet.Height, gap + 2 * (tileH + gap));  // three pictures in two rows
 
-  const TPsfFont font = TPsfFont::LoadFromFile(TPsfFont::kDefaultPath);
-  const TCellPainter painter(font);
   for (int i = 0; i < 3; ++i) {
     const int step = 60 * (i + 1);
     const int x0 = gap + (i % 2) * (tileW + gap), y0 = gap + (i / 2) * (tileH + gap);
@@ -76,22 +74,12 @@ TEST_F(ProgramFixture, ContactSheetHoldsTheScreenshotsWithTheirLabels) {
     const TRgbImage shot = ReadPng(Dir / "shots" / name);
     ASSERT_EQ(shot.Width, tileW) << name;
     bool same = true;
-    for (int y = 0; y < 800 && same; ++y) {
-      same = std::equal(shot.Row(y), shot.Row(y) + tileW * 3, sheet.Row(y0 + 16 + y) + x0 * 3);
+    for (int y = 0; y < 400 && same; ++y) {
+      same = std::equal(shot.Row(y), shot.Row(y) + tileW * 3, sheet.Row(y0 + 8 + y) + x0 * 3);
     }
     EXPECT_TRUE(same) << "the sheet's picture of step " << step << " is not its screenshot";
     // The label line: the step and the opening scene, white on black.
-    const std::string label = "step " + std::to_string(step) + "  TDemoPartMatrix";
-    std::vector<TConsoleCell> cells;
-    for (int c = 0; c < 80; ++c) {
-      cells.push_back({static_cast<std::uint8_t>(c < static_cast<int>(label.size()) ? label[c] : ' '), 0, 0x0F});
-    }
-    const TRgbImage expected = painter.Paint(cells, 80, 1);
-    bool labelled = true;
-    for (int y = 0; y < 16 && labelled; ++y) {
-      labelled = std::equal(expected.Row(y), expected.Row(y) + tileW * 3, sheet.Row(y0 + y) + x0 * 3);
-    }
-    EXPECT_TRUE(labelled) << "label of step " << step;
+    EXPECT_TRUE(LabelReads(sheet, x0, y0, "step " + std::to_string(step) + "  TDemoPartMatrix")) << step;
   }
   EXPECT_FALSE(fs::exists(Dir / "a.cast"));
 }

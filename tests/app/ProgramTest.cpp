@@ -99,7 +99,7 @@ TEST_F(ProgramFixture, RecordingsRepeatAndMatchTheirPictures) {
   // the step-120 picture shows.
   TVtermScreen vterm(80, 50);
   bool loadingShown = false;
-  const TPsfFont font = TPsfFont::LoadFromFile(TPsfFont::kDefaultPath);
+  const TPsfFont font = TPsfFont::LoadPictureFont();
   const TCellPainter painter(font);
   const std::int64_t step120 = 120 * 1'000'000 / 60;
   for (const TCastEvent& event : cast.Events) {
@@ -115,7 +115,7 @@ TEST_F(ProgramFixture, RecordingsRepeatAndMatchTheirPictures) {
   const TRgbImage replayed = painter.Paint(cells, 80, 50);
   const TRgbImage picture = ReadPng(Dir / "shots-a" / "step-000120.png");
   EXPECT_EQ(picture.Width, 640);
-  EXPECT_EQ(picture.Height, 800);
+  EXPECT_EQ(picture.Height, 400);  // square cells of 8 by 8 pixels
   EXPECT_TRUE(picture.Pixels == replayed.Pixels) << "the picture is not what the terminal shows";
 }
 

@@ -12,8 +12,8 @@
 
 #include "CastCheck.h"
 #include "ProgramFixture.h"
+#include "SheetLabel.h"
 #include "app/OfflineSoundtrack.h"
-#include "console/recording/PsfFont.h"
 
 namespace vt {
 namespace {
@@ -32,21 +32,6 @@ bool SameFiles(const fs::path& a, const fs::path& b) {
     if (!std::equal(ba.begin(), ba.begin() + fa.gcount(), bb.begin())) return false;
     if (fa.gcount() == 0) return true;
   }
-}
-
-// Whether the label line of the tile at (x0, y0) reads `label`.
-bool LabelReads(const TRgbImage& sheet, int x0, int y0, const std::string& label) {
-  const TPsfFont font = TPsfFont::LoadFromFile(TPsfFont::kDefaultPath);
-  const TCellPainter painter(font);
-  std::vector<TConsoleCell> cells;
-  for (int c = 0; c < 80; ++c) {
-    cells.push_back({static_cast<std::uint8_t>(c < static_cast<int>(label.size()) ? label[c] : ' '), 0, 0x0F});
-  }
-  const TRgbImage expected = painter.Paint(cells, 80, 1);
-  for (int y = 0; y < 16; ++y) {
-    if (!std::equal(expected.Row(y), expected.Row(y) + 640 * 3, sheet.Row(y0 + y) + x0 * 3)) return false;
-  }
-  return true;
 }
 
 TEST_F(ProgramFixture, WholeShowRecordsTheSameValidFilesTwice) {
@@ -100,10 +85,10 @@ TEST_F(ProgramFixture, WholeShowRecordsTheSameValidFilesTwice) {
   const TRgbImage sheet = ReadPng(Dir / "a.png");
   const int tiles = static_cast<int>(kShowSteps / 120), rows = (tiles + 7) / 8;
   ASSERT_EQ(sheet.Width, 4 + 8 * (640 + 4));
-  ASSERT_EQ(sheet.Height, 4 + rows * (816 + 4));
+  ASSERT_EQ(sheet.Height, 4 + rows * (408 + 4));
   EXPECT_TRUE(LabelReads(sheet, 4, 4, "step 120  TDemoPartMatrix"));
   const int last = tiles - 1;
-  EXPECT_TRUE(LabelReads(sheet, 4 + (last % 8) * 644, 4 + (last / 8) * 820,
+  EXPECT_TRUE(LabelReads(sheet, 4 + (last % 8) * 644, 4 + (last / 8) * 412,
                          "step " + std::to_string(120 * tiles) + "  TDemoPartGreetz"));
 }
 

@@ -1,7 +1,8 @@
 // A contact sheet: console pictures taken during a run, laid out in a grid
 // in one PNG, each with a line of text above it (its step and scene). The
 // pictures are painted by the cell painter, as screenshots are; the labels
-// are drawn with the same console font.
+// are drawn with the same console font, so a label line is the console's
+// own text in the pictures' square cells.
 #pragma once
 
 #include <cstdint>

@@ -27,7 +27,6 @@ class TPsfFont {
   static TPsfFont LoadPictureFont();
   static constexpr const char* kPicturePath = "/usr/share/consolefonts/cp865-8x8.psf.gz";
   static constexpr const char* kPictureSiblingPath = "/usr/share/consolefonts/cp850-8x8.psf.gz";
-  static constexpr const char* kDefaultPath = "/usr/share/consolefonts/default8x16.psf.gz";
 
   static constexpr int Width() { return 8; }
   int Height() const { return Height_; }
