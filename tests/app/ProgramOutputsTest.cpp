@@ -1,7 +1,8 @@
 // The real program's offline outputs besides the recording: the soundtrack
 // WAV on the recording's clock (and the music message when there is no
 // module), and the contact sheet, whose pictures are the screenshots of the
-// same steps and whose labels name the step and the scene.
+// same steps and whose labels name the step and the scene, and the pictures'
+// proportions: square cells, so the planet is round.
 #include <gtest/gtest.h>
 
 #include "CastFile.h"
@@ -82,6 +83,63 @@ TEST_F(ProgramFixture, ContactSheetHoldsTheScreenshotsWithTheirLabels) {
     EXPECT_TRUE(LabelReads(sheet, x0, y0, "step " + std::to_string(step) + "  TDemoPartMatrix")) << step;
   }
   EXPECT_FALSE(fs::exists(Dir / "a.cast"));
+}
+
+// The bounding box of the ink in columns [x0, x1), rows [y0, y1) of `image`:
+// the first and last rows and columns with at least `minInk` pixels that are
+// not black, so that the scattered stars around the planet do not count.
+struct TInkBox {
+  int Width = 0, Height = 0;
+};
+TInkBox InkBox(const TRgbImage& image, int x0, int x1, int y0, int y1, int minInk) {
+  std::vector<int> rows(static_cast<std::size_t>(y1 - y0)), cols(static_cast<std::size_t>(x1 - x0));
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      const std::uint8_t* p = image.Row(y) + x * 3;
+      if (p[0] == 0 && p[1] == 0 && p[2] == 0) continue;
+      ++rows[static_cast<std::size_t>(y - y0)];
+      ++cols[static_cast<std::size_t>(x - x0)];
+    }
+  }
+  const auto extent = [minInk](const std::vector<int>& counts) {
+    const auto inked = [minInk](int n) { return n >= minInk; };
+    const auto first = std::ranges::find_if(counts, inked);
+    if (first == counts.end()) return 0;
+    const auto last = std::ranges::find_if(counts.rbegin(), counts.rend(), inked);
+    return static_cast<int>(last.base() - first);
+  };
+  return {extent(cols), extent(rows)};
+}
+
+TEST_F(ProgramFixture, PicturesShowThePlanetRound) {
+  // Step 4200 of the first cloud scene: the 46-cell planet whole and lit in
+  // the middle of the frame, its cloud shell within columns 14 to 63.
+  const TRun run = Run("--screenshots ../shots --contact-sheet ../sheet.png --sheet-scale 2 --every 4200 --steps 4200 "
+                       "--seed 1");
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  const TRgbImage shot = ReadPng(Dir / "shots" / "step-004200.png");
+  ASSERT_EQ(shot.Width, 640);
+  ASSERT_EQ(shot.Height, 400);
+  const TRgbImage sheet = ReadPng(Dir / "sheet.png");
+  const int gap = 4;
+  ASSERT_EQ(sheet.Width, gap + 320 + gap);
+  ASSERT_EQ(sheet.Height, gap + 8 + 200 + gap);
+  EXPECT_TRUE(LabelReads(sheet, gap, gap, "step 4200  TDemoPart1", 320));
+
+  struct TCase {
+    const char* Name;
+    const TRgbImage& Image;
+    int X0, Y0, Scale;
+  };
+  for (const TCase& c : {TCase{"screenshot", shot, 0, 0, 1}, TCase{"sheet tile", sheet, gap, gap + 8, 2}}) {
+    const TInkBox box = InkBox(c.Image, c.X0 + 14 * 8 / c.Scale, c.X0 + 64 * 8 / c.Scale, c.Y0, c.Y0 + 400 / c.Scale,
+                               3 * 8 / c.Scale);
+    const double planet = 46.0 * 8 / c.Scale;
+    EXPECT_GT(box.Width, 0.85 * planet) << c.Name;
+    EXPECT_GT(box.Height, 0.85 * planet) << c.Name;
+    EXPECT_NEAR(static_cast<double>(box.Width) / box.Height, 1.0, 0.15)
+        << c.Name << ": " << box.Width << " by " << box.Height << " pixels";
+  }
 }
 
 }  // namespace
