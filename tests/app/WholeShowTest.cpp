@@ -1,9 +1,9 @@
 // The whole show recorded offline with a fixed seed, twice: it ends by
 // itself at 18,633 steps (310.55 s), every line of the recording passes our
 // asciicast check, the two runs give the same bytes (recording, soundtrack,
-// contact sheet), the soundtrack has sound all through and lasts as long as
-// the recording or the module, whichever ends first, and the contact sheet
-// has one labelled picture every 120 steps from the first scene to the last.
+// contact sheet), the soundtrack has sound all through and ends with the
+// module, which ends with the recording, and the contact sheet has one
+// labelled picture every 120 steps from the first scene to the last.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -56,8 +56,9 @@ TEST_F(ProgramFixture, WholeShowRecordsTheSameValidFilesTwice) {
   }
 
   // The soundtrack: 16-bit stereo from the start of the show; the show ended
-  // by itself, so the file runs on to the module's own end (or ends with the
-  // recording if the module is the shorter).
+  // by itself, so the file runs on to the module's own end. The song ends
+  // with the show (its last chord faded out by then), so that is within half
+  // a second of the recording's end.
   TOfflineSoundtrack module;
   ASSERT_TRUE(module.Load((Dir / "show" / "vorthalune.it").string()));
   const std::int64_t recorded = TOfflineSoundtrack::FramesAt(kShowMicroseconds);
@@ -67,11 +68,11 @@ TEST_F(ProgramFixture, WholeShowRecordsTheSameValidFilesTwice) {
   const std::int64_t frames = static_cast<std::int64_t>(wav.size() - 44) / 4;
   // (The library's reported duration runs about a quarter second past the
   // last rendered frame.)
-  EXPECT_NEAR(static_cast<double>(frames), static_cast<double>(std::max(moduleFrames, recorded)), 0.5 * 44100);
-  EXPECT_GE(frames, recorded);
-  // Sound in every second of the show; after it only the last chord fades.
+  EXPECT_NEAR(static_cast<double>(frames), static_cast<double>(moduleFrames), 0.5 * 44100);
+  EXPECT_NEAR(static_cast<double>(frames), static_cast<double>(recorded), 0.5 * 44100);
+  // Sound in every second of the show, the last chord's fade included.
   const auto* samples = reinterpret_cast<const std::uint8_t*>(wav.data() + 44);
-  for (std::int64_t second = 0; second + 1 <= recorded / 44100; ++second) {
+  for (std::int64_t second = 0; second + 1 <= std::min(frames, recorded) / 44100; ++second) {
     double sum = 0;
     for (std::int64_t i = second * 88200; i < (second + 1) * 88200; ++i) {
       const auto s = static_cast<std::int16_t>(samples[2 * i] | (samples[2 * i + 1] << 8));

@@ -15,6 +15,7 @@ namespace vt {
 namespace {
 
 constexpr int kRate = 44100;
+constexpr double kShowEnd = 18633 / 60.0;  // the song lasts as long (SongEndTest)
 
 class BuiltModule : public ::testing::Test {
  protected:
@@ -34,7 +35,7 @@ TEST_F(BuiltModule, LoadsWithoutWarnings) {
   EXPECT_EQ(mod.get_metadata("warnings"), "");
   EXPECT_EQ(mod.get_metadata("type"), "it");
   EXPECT_EQ(mod.get_metadata("title"), "Vorthalune");
-  EXPECT_GE(mod.get_duration_seconds(), 315.0);
+  EXPECT_GE(mod.get_duration_seconds(), kShowEnd - 1.0);
   EXPECT_GE(mod.get_num_channels(), 8);
   EXPECT_GE(mod.get_num_instruments(), 8);
   EXPECT_EQ(mod.get_num_subsongs(), 1);
@@ -71,7 +72,8 @@ TEST_F(BuiltModule, RendersAudibleBalancedAndBelowFullScale) {
     }
     frames += got;
   }
-  // The last window holds the fade of the final chord; it may be quiet.
+  // The last chord's fade begins in the last whole window (and ends in the
+  // part after it, which makes none); that window may be quiet.
   if (!windows.empty()) windows.pop_back();
   quietest = *std::min_element(windows.begin(), windows.end());
   loudest = *std::max_element(windows.begin(), windows.end());
@@ -79,7 +81,7 @@ TEST_F(BuiltModule, RendersAudibleBalancedAndBelowFullScale) {
               static_cast<double>(frames) / kRate, peak, 20 * std::log10(peak),
               static_cast<double>(longestQuiet) / kRate, quietest, loudest);
 
-  EXPECT_GE(static_cast<double>(frames) / kRate, 315.0);
+  EXPECT_GE(static_cast<double>(frames) / kRate, kShowEnd - 1.0);
   EXPECT_LE(static_cast<double>(longestQuiet) / kRate, 2.0);
   EXPECT_LT(peak, 1.0);
   EXPECT_GT(peak, 0.25);  // a healthy level, not a whisper

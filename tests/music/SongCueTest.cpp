@@ -1,6 +1,6 @@
 // The composed module keeps time with the show: each section of the song
-// starts while its scene dissolves in, and the last chord comes with the
-// show's end. Section starts are read from the built module by the player
+// starts while its scene dissolves in, and the last chord fades out with
+// the greetings' text. Section starts are read from the built module by the player
 // itself (pattern breaks and odd pattern lengths included); the patterns
 // are found by their names in the song text.
 #include <gtest/gtest.h>
@@ -21,6 +21,9 @@ namespace {
 constexpr double DissolveStart(int currentStep) { return (currentStep - 120) / 60.0; }
 constexpr double kFireStart = DissolveStart(10830);
 constexpr double kShowEnd = 18633 / 60.0;
+// The greetings' text starts to fade 2700 steps into the part, which counts
+// from its dissolve start.
+constexpr double kTextFades = (15810 - 120 + 2700) / 60.0;
 
 struct TCue {
   const char* What;
@@ -45,7 +48,7 @@ const TCue kCues[] = {
     {"second card, its crash", "cards1", 56, DissolveStart(14920)},
     {"third card, its crash", "cards2", 48, DissolveStart(15350)},
     {"greetings", "close1", 0, DissolveStart(15810)},
-    {"the show's end, the last chord", "final", 0, kShowEnd},
+    {"the last chord's fade, with the text's", "final", 37, kTextFades},
 };
 
 TEST(SongCues, SectionsStartWithTheirScenes) {
@@ -67,9 +70,8 @@ TEST(SongCues, SectionsStartWithTheirScenes) {
     double start = mod.set_position_order_row(order, cue.Row);
     EXPECT_NEAR(start, cue.Scene, 1.5) << cue.What << ": " << cue.Pattern << " row " << cue.Row;
   }
-  // Long enough for the show, and over soon after it.
-  EXPECT_GE(mod.get_duration_seconds(), 315.0);
-  EXPECT_LE(mod.get_duration_seconds(), kShowEnd + 10.0);
+  // Long enough for the show (SongEndTest: and over when it ends).
+  EXPECT_GE(mod.get_duration_seconds(), kShowEnd - 1.0);
 }
 
 }  // namespace
