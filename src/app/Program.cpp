@@ -70,7 +70,15 @@ int RunProgram(const TOptions& options) {
   demo->SetConsole(Console.get());
   demo->Initialize();
 
-  auto timer = std::make_unique<TPowerTimer>();
+  // The timer's clock. Offline: the recording's, one step per update. Live
+  // and paced (the default): a clock of whole process steps of the system
+  // clock, which the loop sleeps on until each step is due, so every frame
+  // shows one step as in a recording. --max-fps 0: the system clock itself,
+  // read as often as the loop can spin.
+  const bool paced = !options.Offline() && options.MaxFps != 0;
+  TVirtualClock pacedSteps;
+  TVirtualClock* stepClock = host.StepClock ? host.StepClock : paced ? &pacedSteps : nullptr;
+  auto timer = std::make_unique<TPowerTimer>(stepClock ? *stepClock : SystemClock());
   timer->SetMayProcess(true);
   timer->SetMayRender(true);
   timer->SetOnRender([&demo](TPowerTimer&) { demo->DoRender(); });
@@ -89,8 +97,11 @@ int RunProgram(const TOptions& options) {
 
   TMainLoop loop(*timer, *Console, titleText);
   loop.SetStepLimit(options.Steps);
-  loop.SetMaxPassesPerSecond(options.MaxFps);
-  loop.SetStepClock(host.StepClock);
+  loop.SetStepClock(stepClock);
+  if (paced) {
+    loop.SetWallClock(&SystemClock());
+    loop.SetMaxPassesPerSecond(options.MaxFps.value_or(0));
+  }
   loop.SetFinished([&demo] { return demo->Finished(); });
   for (const auto& observer : observers) loop.AddObserver(*observer);
   loop.Run();
