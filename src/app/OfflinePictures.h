@@ -1,12 +1,14 @@
 // Pictures an offline run takes of the recorded terminal: PNG screenshots
 // every N process steps, and a contact sheet of the same moments labelled
-// with the step and the scene on show. Both are step observers.
+// with the step and the scene on show. Both are step observers; what they
+// wrote is removed again unless they finish.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
 
+#include "app/OutputFiles.h"
 #include "app/StepObserver.h"
 #include "console/recording/CellPainter.h"
 #include "console/recording/ContactSheet.h"
@@ -27,8 +29,10 @@ class TScreenshotter final : public TStepObserver {
   TScreenshotter(std::filesystem::path dir, std::int32_t every, const TRecordingHost& host);
   // Writes "step-000120.png" and so on.
   void AfterUpdate(std::int64_t steps) override;
+  void Finish(const TRunEnd&) override { Files_.Keep(); }
 
  private:
+  TOutputFiles Files_;
   std::filesystem::path Dir_;
   std::int64_t Every_;
   std::int64_t Next_;
@@ -47,9 +51,10 @@ class TContactSheetTaker final : public TStepObserver {
                      const TRecordingHost& host, const TDemoMain& demo);
   void AfterUpdate(std::int64_t steps) override;
   // Writes the sheet; raises vt::Exception as TContactSheet::Write.
-  void Finish(const TRunEnd&) override { Sheet_.Write(Path_); }
+  void Finish(const TRunEnd&) override;
 
  private:
+  TOutputFiles Files_;
   std::string Path_;
   std::int64_t Every_;
   std::int64_t Next_;
