@@ -3,6 +3,7 @@
 // then the timer, the music and the console are freed in that order.
 #include "app/Program.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -25,7 +26,8 @@ constexpr const char* kDefaultTitleText = "Vorthalune";
 
 // What an offline run writes besides the recording, each after every update
 // and once at the end. Made where the music starts, so the soundtrack starts
-// there too.
+// there too. The soundtrack comes first: without a module it stops the
+// program (HaltDemo, which frees no local), before any other file is begun.
 void AddOfflineExtras(TStepObservers& extras, const TOptions& o, const TRecordingHost& recorder, const TDemoMain& demo) {
   const auto add = [&extras](std::unique_ptr<TStepObserver> extra) { extras.push_back(std::move(extra)); };
   if (!o.AudioOutFile.empty()) add(std::make_unique<TSoundtrackTaker>(o.AudioOutFile, recorder));
@@ -54,6 +56,7 @@ int RunProgram(const TOptions& options) {
   }
 
   TProgramHost host = MakeConsoleHost(options, colorMode, titleText);
+  if (options.Offline()) SetStopTextOut(stderr);  // no terminal to leave a stop message on
   TStepObservers observers = std::move(host.Observers);
   Console = std::make_unique<TWinConsole>(std::move(host.Host));
   Console->WriteLn("Loading...");
