@@ -1,10 +1,10 @@
 // The main loop and its pacing.
 #include "app/MainLoop.h"
 
-#include <chrono>
-#include <thread>
+#include <optional>
 
 #include "app/CrashHook.h"
+#include "app/LoopPacer.h"
 #include "base/Numeric.h"
 
 namespace vt {
@@ -12,28 +12,6 @@ namespace vt {
 namespace {
 constexpr std::uint16_t kKeyDown = 0x8000;
 constexpr std::uint16_t kKeyPressed = 0x0001;
-
-// Sleeps until the next pass is due; falls back into step when a pass took
-// longer than its share instead of rushing to catch up.
-class TLoopPacer {
- public:
-  explicit TLoopPacer(std::int32_t passesPerSecond)
-      : Interval_(std::chrono::nanoseconds(1'000'000'000 / passesPerSecond)),
-        Next_(std::chrono::steady_clock::now() + Interval_) {}
-  void Wait() {
-    const auto now = std::chrono::steady_clock::now();
-    if (Next_ > now) {
-      std::this_thread::sleep_until(Next_);
-      Next_ += Interval_;
-    } else {
-      Next_ = now + Interval_;
-    }
-  }
-
- private:
-  std::chrono::nanoseconds Interval_;
-  std::chrono::steady_clock::time_point Next_;
-};
 }  // namespace
 
 std::uint16_t EscapeKeyState(TConsoleHost& host) { return host.EscapePressed() ? kKeyPressed : 0; }
@@ -72,15 +50,16 @@ void TMainLoop::Run() {
   });
 
   std::optional<TLoopPacer> pacer;
-  if (MaxPasses_ && !StepClock_) pacer.emplace(*MaxPasses_);
+  if (StepClock_ && WallClock_) pacer.emplace(*WallClock_, Timer_.FPS(), MaxPasses_);
   const std::int64_t frequency = StepClock_ ? StepClock_->Frequency() : 0;
   const std::int64_t origin = StepClock_ ? StepClock_->Now() : 0;
+  std::int64_t clockSteps = 0;  // the steps the step clock has moved on
 
   for (;;) {
     if (StepClock_) {
-      // Absolute positions, so rounding never adds up: pass k is at k / FPS s.
-      const std::int64_t at = MulDiv64(Passes_ + 1, frequency, Timer_.FPS());
-      StepClock_->Set(origin + static_cast<std::int64_t>(at));
+      clockSteps = pacer ? pacer->NextPass(clockSteps) : clockSteps + 1;
+      // Absolute positions, so rounding never adds up: step k is at k / FPS s.
+      StepClock_->Set(origin + MulDiv64(clockSteps, frequency, Timer_.FPS()));
     }
     ++Passes_;
     Timer_.Update();
@@ -88,7 +67,6 @@ void TMainLoop::Run() {
     Console_.SetTitle(Title());
     for (TStepObserver* observer : Observers_) observer->AfterUpdate(Steps_);
     if (Ended()) break;
-    if (pacer) pacer->Wait();
   }
 }
 

@@ -1,5 +1,7 @@
 // The main loop: one timer update, the title with the measured frame rate,
 // then the Escape test and the finished test, until one of them ends it.
+// How the passes are paced is set from outside: one step per pass offline,
+// the next due step of a wall clock live, or no waiting at all.
 #pragma once
 
 #include <cstdint>
@@ -29,11 +31,19 @@ class TMainLoop {
 
   // Stop after this many process steps; steps beyond it are not run.
   void SetStepLimit(std::optional<std::int64_t> steps) { StepLimit_ = steps; }
-  // Sleep so that the loop makes at most this many passes a second.
-  void SetMaxPassesPerSecond(std::optional<std::int32_t> passes) { MaxPasses_ = passes; }
-  // Offline runs: before each update the clock moves on by exactly one
-  // process step, so every update renders one frame and runs one step.
+  // The timer's clock, which the loop moves on in whole process steps
+  // before each update. Without a wall clock (offline runs) it moves on by
+  // exactly one step, so every update renders one frame and runs one step.
+  // Without a step clock the timer reads its own clock and the loop never
+  // waits.
   void SetStepClock(TVirtualClock* clock) { StepClock_ = clock; }
+  // Live runs with a step clock: before each update the loop sleeps on this
+  // clock until the next step is due (TLoopPacer), and the step clock moves
+  // on by the whole steps it has passed. It must outlive Run.
+  void SetWallClock(TClock* clock) { WallClock_ = clock; }
+  // With a wall clock: at most this many passes a second as well; 0 for
+  // no limit beyond one pass per step.
+  void SetMaxPassesPerSecond(std::int32_t passes) { MaxPasses_ = passes; }
   // The sequencer's Finished flag.
   void SetFinished(std::function<bool()> finished) { Finished_ = std::move(finished); }
   // Called after each update, in the order added; it must outlive Run.
@@ -58,8 +68,9 @@ class TMainLoop {
   std::string Title_;
   std::optional<std::int32_t> TitleRate_;  // the rate Title_ shows
   std::optional<std::int64_t> StepLimit_;
-  std::optional<std::int32_t> MaxPasses_;
+  std::int32_t MaxPasses_ = 0;
   TVirtualClock* StepClock_ = nullptr;
+  TClock* WallClock_ = nullptr;
   std::function<bool()> Finished_;
   std::vector<TStepObserver*> Observers_;
   std::int64_t Steps_ = 0;

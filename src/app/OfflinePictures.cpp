@@ -3,7 +3,6 @@
 
 #include <cstdio>
 
-#include "base/Exception.h"
 #include "sequencing/DemoMain.h"
 
 namespace vt {
@@ -17,15 +16,14 @@ bool PictureDue(std::int64_t steps, std::int64_t every, std::int64_t& next) {
 TScreenshotter::TScreenshotter(std::filesystem::path dir, std::int32_t every, const TRecordingHost& host)
     : Dir_(std::move(dir)), Every_(every), Next_(every), Host_(host), Font_(TPsfFont::LoadPictureFont()),
       Painter_(Font_) {
-  std::error_code error;
-  std::filesystem::create_directories(Dir_, error);
-  if (!std::filesystem::is_directory(Dir_)) throw Exception("Could not create folder " + Dir_.string());
+  Files_.MakeFolder(Dir_);
 }
 
 void TScreenshotter::AfterUpdate(std::int64_t steps) {
   if (!PictureDue(steps, Every_, Next_)) return;
   char name[32];
   std::snprintf(name, sizeof name, "step-%06lld.png", static_cast<long long>(steps));
+  Files_.Add(Dir_ / name);
   WritePng((Dir_ / name).string(), Painter_.Paint(Host_.TerminalCells(), Host_.Terminal().X, Host_.Terminal().Y));
 }
 
@@ -45,6 +43,12 @@ TContactSheetTaker::TContactSheetTaker(std::string path, std::int32_t every, std
                                        const TRecordingHost& host, const TDemoMain& demo)
     : Path_(std::move(path)), Every_(every), Next_(every), Host_(host), Demo_(demo),
       Font_(TPsfFont::LoadPictureFont()), Sheet_(Font_, columns, scale) {}
+
+void TContactSheetTaker::Finish(const TRunEnd&) {
+  Files_.Add(Path_);
+  Sheet_.Write(Path_);
+  Files_.Keep();
+}
 
 void TContactSheetTaker::AfterUpdate(std::int64_t steps) {
   if (!PictureDue(steps, Every_, Next_)) return;

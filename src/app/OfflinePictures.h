@@ -2,13 +2,15 @@
 // every N process steps, and a contact sheet of the same moments labelled
 // with the step and the scene on show. Both are step observers and paint
 // with the pictures' 8 by 8 font: the show's proportions, 640 by 400 pixels
-// for the 80 by 50 console.
+// for the 80 by 50 console. What they wrote is removed again unless they
+// finish.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
 
+#include "app/OutputFiles.h"
 #include "app/StepObserver.h"
 #include "console/recording/CellPainter.h"
 #include "console/recording/ContactSheet.h"
@@ -29,8 +31,10 @@ class TScreenshotter final : public TStepObserver {
   TScreenshotter(std::filesystem::path dir, std::int32_t every, const TRecordingHost& host);
   // Writes "step-000120.png" and so on.
   void AfterUpdate(std::int64_t steps) override;
+  void Finish(const TRunEnd&) override { Files_.Keep(); }
 
  private:
+  TOutputFiles Files_;
   std::filesystem::path Dir_;
   std::int64_t Every_;
   std::int64_t Next_;
@@ -49,9 +53,10 @@ class TContactSheetTaker final : public TStepObserver {
                      const TRecordingHost& host, const TDemoMain& demo);
   void AfterUpdate(std::int64_t steps) override;
   // Writes the sheet; raises vt::Exception as TContactSheet::Write.
-  void Finish(const TRunEnd&) override { Sheet_.Write(Path_); }
+  void Finish(const TRunEnd&) override;
 
  private:
+  TOutputFiles Files_;
   std::string Path_;
   std::int64_t Every_;
   std::int64_t Next_;

@@ -94,8 +94,10 @@ constexpr std::string_view kStepsExpected = "a whole number of steps, at least 1
 constexpr TOptionSpec kOptions[] = {
     {"--colors", "auto|16|truecolor", "auto, 16 or truecolor",
      "colour mode (auto: 24-bit when COLORTERM is\ntruecolor or 24bit, else the 16 colours)", SetColors},
-    {"--max-fps", "N", "1 to 100000", "draw at most N frames a second (default: as fast\nas the terminal takes them)",
-     SetNumber<&TOptions::MaxFps, 1, 100000>},
+    {"--max-fps", "N", "0 to 100000",
+     "draw at most N frames a second (default: one for\neach of the show's 60 steps a second; 0: as fast\n"
+     "as the terminal takes them)",
+     SetNumber<&TOptions::MaxFps, 0, 100000>},
     {"--no-sound", "", "", "play without sound", SetFlag<&TOptions::NoSound>},
     {"--seed", "N", "a number from 0 to 4294967295",
      "seed the random generator with N (0-4294967295)\ninstead of the clock, for reproducible runs",

@@ -26,7 +26,9 @@ struct TOptions {
   std::optional<std::int64_t> Steps;   // --steps: stop after this many process steps
   std::optional<std::uint32_t> Seed;   // --seed: instead of the clock
   std::optional<std::string> Title;    // --title: the title text setting
-  std::optional<std::int32_t> MaxFps;  // --max-fps: loop passes per second at most
+  // --max-fps: frames a second at most; nullopt for one per process step, 0
+  // for the loop that never waits.
+  std::optional<std::int32_t> MaxFps;
   // --colors: the colour mode "16" or "truecolor" forces; nullopt for
   // "auto", where the environment (COLORTERM) chooses.
   std::optional<TColorMode> Colors;

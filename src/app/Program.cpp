@@ -3,6 +3,7 @@
 // then the timer, the music and the console are freed in that order.
 #include "app/Program.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -25,7 +26,8 @@ constexpr const char* kDefaultTitleText = "Vorthalune";
 
 // What an offline run writes besides the recording, each after every update
 // and once at the end. Made where the music starts, so the soundtrack starts
-// there too.
+// there too. The soundtrack comes first: without a module it stops the
+// program (HaltDemo, which frees no local), before any other file is begun.
 void AddOfflineExtras(TStepObservers& extras, const TOptions& o, const TRecordingHost& recorder, const TDemoMain& demo) {
   const auto add = [&extras](std::unique_ptr<TStepObserver> extra) { extras.push_back(std::move(extra)); };
   if (!o.AudioOutFile.empty()) add(std::make_unique<TSoundtrackTaker>(o.AudioOutFile, recorder));
@@ -54,6 +56,7 @@ int RunProgram(const TOptions& options) {
   }
 
   TProgramHost host = MakeConsoleHost(options, colorMode, titleText);
+  if (options.Offline()) SetStopTextOut(stderr);  // no terminal to leave a stop message on
   TStepObservers observers = std::move(host.Observers);
   Console = std::make_unique<TWinConsole>(std::move(host.Host));
   Console->WriteLn("Loading...");
@@ -70,7 +73,15 @@ int RunProgram(const TOptions& options) {
   demo->SetConsole(Console.get());
   demo->Initialize();
 
-  auto timer = std::make_unique<TPowerTimer>();
+  // The timer's clock. Offline: the recording's, one step per update. Live
+  // and paced (the default): a clock of whole process steps of the system
+  // clock, which the loop sleeps on until each step is due, so every frame
+  // shows one step as in a recording. --max-fps 0: the system clock itself,
+  // read as often as the loop can spin.
+  const bool paced = !options.Offline() && options.MaxFps != 0;
+  TVirtualClock pacedSteps;
+  TVirtualClock* stepClock = host.StepClock ? host.StepClock : paced ? &pacedSteps : nullptr;
+  auto timer = std::make_unique<TPowerTimer>(stepClock ? *stepClock : SystemClock());
   timer->SetMayProcess(true);
   timer->SetMayRender(true);
   timer->SetOnRender([&demo](TPowerTimer&) { demo->DoRender(); });
@@ -89,8 +100,11 @@ int RunProgram(const TOptions& options) {
 
   TMainLoop loop(*timer, *Console, titleText);
   loop.SetStepLimit(options.Steps);
-  loop.SetMaxPassesPerSecond(options.MaxFps);
-  loop.SetStepClock(host.StepClock);
+  loop.SetStepClock(stepClock);
+  if (paced) {
+    loop.SetWallClock(&SystemClock());
+    loop.SetMaxPassesPerSecond(options.MaxFps.value_or(0));
+  }
   loop.SetFinished([&demo] { return demo->Finished(); });
   for (const auto& observer : observers) loop.AddObserver(*observer);
   loop.Run();

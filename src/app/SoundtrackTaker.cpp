@@ -14,6 +14,7 @@ TSoundtrackTaker::TSoundtrackTaker(const std::string& wavPath, const TRecordingH
     HaltDemo();
   }
   Soundtrack_.Start(wavPath, Host_.ElapsedMicroseconds());
+  Files_.Add(wavPath);
 }
 
 void TSoundtrackTaker::AfterUpdate(std::int64_t) { Soundtrack_.RenderUntil(Host_.ElapsedMicroseconds()); }
@@ -21,6 +22,7 @@ void TSoundtrackTaker::AfterUpdate(std::int64_t) { Soundtrack_.RenderUntil(Host_
 void TSoundtrackTaker::Finish(const TRunEnd& end) {
   Soundtrack_.Finish(Host_.ElapsedMicroseconds(), end.ShowEnded ? TOfflineSoundtrack::TSoundEnd::seModuleEnd
                                                                 : TOfflineSoundtrack::TSoundEnd::seRecordingEnd);
+  Files_.Keep();
 }
 
 }  // namespace vt

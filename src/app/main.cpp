@@ -1,6 +1,7 @@
 // Program entry: the command line, then the show. Exit status 0 when the
-// show ends or Escape is pressed, 1 for an error (reported on stderr once
-// the terminal has been given back), 2 for a bad command line.
+// show ends or Escape is pressed, 1 for an error or a start-up that stops
+// (HaltDemo; the message readable once the terminal has been given back, on
+// stderr offline), 2 for a bad command line.
 #include <cstdio>
 #include <exception>
 #include <string_view>

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "base/Numeric.h"
 
@@ -14,6 +15,11 @@ std::int64_t TSteadyClock::Counter() {
 }
 
 std::uint32_t TSteadyClock::TickCount() { return static_cast<std::uint32_t>(Counter() / 1'000'000); }
+
+void TSteadyClock::SleepUntil(std::int64_t counter) {
+  // The same epoch as Counter(); sleep_until goes on sleeping after a signal.
+  std::this_thread::sleep_until(std::chrono::steady_clock::time_point(std::chrono::nanoseconds(counter)));
+}
 
 std::uint32_t TVirtualClock::TickCount() {
   if (frequency_ <= 0) return static_cast<std::uint32_t>(now_);

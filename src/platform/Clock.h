@@ -1,6 +1,7 @@
 // Time sources. The frame timer reads a high-resolution counter and a
-// millisecond tick; both come from one clock object so tests and recordings
-// can drive time themselves.
+// millisecond tick, and the main loop sleeps until a counter value; all of
+// it goes through one clock object so tests and recordings can drive time
+// themselves.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,9 @@ class TClock {
   virtual std::int64_t Counter() = 0;
   // Milliseconds of the same clock, wrapping at 2^32.
   virtual std::uint32_t TickCount() = 0;
+  // Returns once Counter() has reached `counter` (at once when it has),
+  // without spinning. Needs a counter (Frequency() > 0).
+  virtual void SleepUntil(std::int64_t counter) = 0;
 };
 
 // std::chrono::steady_clock in nanoseconds (frequency 1e9).
@@ -24,6 +28,8 @@ class TSteadyClock final : public TClock {
   std::int64_t Frequency() const override { return 1'000'000'000; }
   std::int64_t Counter() override;
   std::uint32_t TickCount() override;
+  // Sleeps the calling thread.
+  void SleepUntil(std::int64_t counter) override;
 };
 
 // A clock that moves only when told: for tests and for recordings that must
@@ -36,6 +42,10 @@ class TVirtualClock final : public TClock {
   std::int64_t Counter() override { return now_; }
   // Ticks are derived from the counter, so both stay in step.
   std::uint32_t TickCount() override;
+  // Moves on to `counter` when that is later: sleeping takes no time.
+  void SleepUntil(std::int64_t counter) override {
+    if (counter > now_) now_ = counter;
+  }
 
   void Advance(std::int64_t counts) { now_ += counts; }
   void AdvanceSeconds(double seconds);

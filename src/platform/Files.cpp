@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <vector>
 
@@ -75,5 +76,10 @@ std::string ResolvePath(std::string_view name) {
 }
 
 bool PathExists(std::string_view name) { return Exists(ResolvePath(name)); }
+
+void RemoveUnfinished(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
+}
 
 }  // namespace vt

@@ -16,4 +16,8 @@ std::string ResolvePath(std::string_view name);
 // True when ResolvePath finds an existing file or folder.
 bool PathExists(std::string_view name);
 
+// Removes a file that a failed run began to write, so nothing half-written
+// stays; anything but a regular file (a device, a pipe) is left alone.
+void RemoveUnfinished(const std::string& path);
+
 }  // namespace vt

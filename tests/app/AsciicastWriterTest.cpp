@@ -36,6 +36,17 @@ TEST(AsciicastWriter, WritesHeaderAndEvents) {
   EXPECT_EQ(test::ReadText(path), expected);
 }
 
+TEST(AsciicastWriter, DiscardRemovesTheFileOfAFailedRun) {
+  const test::TTempDir dir("cast");
+  const std::string path = dir.File("a.cast");
+  TAsciicastWriter writer(path, TAsciicastHeader{});
+  writer.Output(0, std::string_view("x"));
+  ASSERT_TRUE(std::filesystem::exists(path));
+  writer.Discard();
+  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_NO_THROW(writer.Close());  // nothing left to close
+}
+
 TEST(AsciicastWriter, ReportsAFileItCannotWrite) {
   EXPECT_THROW(TAsciicastWriter("/nonexistent/dir/a.cast", TAsciicastHeader{}), Exception);
   if (std::filesystem::exists("/dev/full")) {

@@ -43,6 +43,7 @@ TEST(Options, AcceptsEveryOptionInBothForms) {
   EXPECT_TRUE(Parse({"--contact-sheet", "s.png", "--every", "120"}).Ok());
   EXPECT_TRUE(Parse({"--contact-sheet", "s.png"}).Options.Offline());
   EXPECT_EQ(Parse({"--colors", "truecolor"}).Options.Colors, TColorMode::cmTrueColor);
+  EXPECT_EQ(Parse({"--max-fps", "0"}).Options.MaxFps, 0);  // 0 is a value: the loop without waiting
   EXPECT_EQ(Parse({"--colors", "16", "--colors", "auto"}).Options.Colors, std::nullopt);
   EXPECT_TRUE(Parse({"--screenshots", "d"}).Options.Offline());
   EXPECT_EQ(Parse({"--title=a=b"}).Options.Title, "a=b");  // only the first '=' splits
@@ -63,7 +64,8 @@ TEST(Options, RejectsBadCommandLinesWithOneLine) {
       {{"--steps", "12x"}, "invalid value '12x' for --steps (expected a whole number of steps, at least 1)"},
       {{"--steps", "-3"}, "invalid value '-3' for --steps (expected a whole number of steps, at least 1)"},
       {{"--seed", "4294967296"}, "invalid value '4294967296' for --seed (expected a number from 0 to 4294967295)"},
-      {{"--max-fps", "0"}, "invalid value '0' for --max-fps (expected 1 to 100000)"},
+      {{"--max-fps", "-1"}, "invalid value '-1' for --max-fps (expected 0 to 100000)"},
+      {{"--max-fps", "100001"}, "invalid value '100001' for --max-fps (expected 0 to 100000)"},
       {{"--colors", "256"}, "invalid value '256' for --colors (expected auto, 16 or truecolor)"},
       {{"--record", ""}, "invalid value '' for --record (expected a file name)"},
       {{"--help=yes"}, "option --help takes no value"},
@@ -103,7 +105,8 @@ TEST(Options, HelpIsTheTableInColumns) {
       "\n"
       "  --colors auto|16|truecolor  colour mode (auto: 24-bit when COLORTERM is\n"
       "                              truecolor or 24bit, else the 16 colours)\n"
-      "  --max-fps N                 draw at most N frames a second (default: as fast\n"
+      "  --max-fps N                 draw at most N frames a second (default: one for\n"
+      "                              each of the show's 60 steps a second; 0: as fast\n"
       "                              as the terminal takes them)\n"
       "  --no-sound                  play without sound\n"
       "  --seed N                    seed the random generator with N (0-4294967295)\n"

@@ -19,20 +19,32 @@ std::int64_t WavFrames(const std::string& bytes) {
   return bytes.size() - 44 == data ? data / 4 : -1;
 }
 
-TEST_F(ProgramFixture, AudioOutWithoutAModuleStopsWithTheMusicMessage) {
+TEST_F(ProgramFixture, AudioOutWithoutAModuleFailsWithTheMusicMessageAndNoFiles) {
   for (const char* damage : {"missing", "not a module"}) {
     fs::remove(Dir / "show" / "vorthalune.it");
     if (std::string(damage) != "missing") test::WriteText(Dir / "show" / "vorthalune.it", "plain text\n");
-    const TRun run = Run("--record ../a.cast --audio-out ../a.wav --steps 60");
-    EXPECT_EQ(run.Status, 0) << damage;
-    EXPECT_EQ(run.Err, "--audio-out: could not load the music from vorthalune.it in the working directory.\n")
-        << damage;
-    EXPECT_FALSE(fs::exists(Dir / "a.wav")) << damage;
-    const TCastFile cast = ReadCastFile((Dir / "a.cast").string());
-    ASSERT_TRUE(cast.Ok) << damage;
-    // The message is on the recorded screen, which stays readable after the end.
-    EXPECT_NE(cast.Events.back().Bytes.find("Could not load the music."), std::string::npos) << damage;
+    const TRun run = Run("--record ../a.cast --audio-out ../a.wav --screenshots ../shots --steps 60");
+    EXPECT_EQ(run.Status, 1) << damage;
+    // The console's text screen (the loading lines, the message), then the hint.
+    const std::string tail = "\nCould not load the music.\n"
+                             "--audio-out: could not load the music from vorthalune.it in the working directory.\n";
+    ASSERT_GE(run.Err.size(), tail.size()) << damage;
+    EXPECT_EQ(run.Err.substr(run.Err.size() - tail.size()), tail) << damage;
+    EXPECT_EQ(run.Err.rfind("Loading...\n", 0), 0u) << damage;
+    for (const char* output : {"a.wav", "a.cast", "shots"}) EXPECT_FALSE(fs::exists(Dir / output)) << damage << output;
   }
+}
+
+TEST_F(ProgramFixture, AFailureInTheMiddleOfTheRunRemovesWhatItWrote) {
+  // The screenshot of step 20 cannot be written: a folder stands in its place.
+  fs::create_directories(Dir / "shots" / "step-000020.png");
+  const TRun run = Run("--record ../a.cast --audio-out ../a.wav --screenshots ../shots --every 10 --steps 60");
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_EQ(run.Err.rfind("vorthalune: ", 0), 0u) << run.Err;
+  for (const char* output : {"a.cast", "a.wav", "shots/step-000010.png"}) {
+    EXPECT_FALSE(fs::exists(Dir / output)) << output;
+  }
+  EXPECT_TRUE(fs::is_directory(Dir / "shots" / "step-000020.png")) << "what was there before stays";
 }
 
 TEST_F(ProgramFixture, AudioOutFollowsTheRecordingsClock) {

@@ -41,36 +41,28 @@ TEST_F(ProgramFixture, WithoutATerminalSaysSoAndFails) {
   EXPECT_EQ(run.Err, "vorthalune: Vorthalune needs a terminal: standard output is not a tty\n");
 }
 
-TEST_F(ProgramFixture, MissingGfxFolderStopsAfterTheMessage) {
+TEST_F(ProgramFixture, MissingGfxFolderFailsWithTheMessageOnStderrAndNoRecording) {
   fs::create_directory(Dir / "empty");
   const TRun run = Run("--record ../stop.cast --steps 60", Dir / "empty");
-  EXPECT_EQ(run.Status, 0) << run.Err;
-  const TCastFile cast = ReadCastFile((Dir / "stop.cast").string());
-  ASSERT_TRUE(cast.Ok);
-  ASSERT_FALSE(cast.Events.empty());
-  // The text screen is printed again after leaving, so the message stays.
-  EXPECT_EQ(cast.Events.back().Bytes.find("Could not load vorthalune.gfx!") != std::string::npos, true);
-  TVtermScreen vterm(80, 50);
-  for (std::size_t i = 0; i + 2 < cast.Events.size(); ++i) vterm.Feed(cast.Events[i].Bytes);
-  EXPECT_EQ(vterm.RowText(0), "Loading...");
-  EXPECT_EQ(vterm.RowText(1), "Could not load vorthalune.gfx!");
+  EXPECT_EQ(run.Status, 1);
+  // No terminal to leave the text screen on: it goes to standard error.
+  EXPECT_EQ(run.Err, "Loading...\nCould not load vorthalune.gfx!\n");
+  EXPECT_EQ(run.Out, "");
+  EXPECT_FALSE(fs::exists(Dir / "stop.cast")) << "a failed run leaves no recording";
   EXPECT_FALSE(fs::exists(Dir / "empty" / "gfx"));
 }
 
-TEST_F(ProgramFixture, ErrorDuringLoadingGivesTheTerminalBackThenReports) {
+TEST_F(ProgramFixture, ErrorDuringLoadingReportsAndLeavesNoRecording) {
   // A picture the first part needs is missing: its loader raises.
   for (const auto& entry : fs::directory_iterator(Dir / "show" / "gfx")) {
     if (entry.path().extension() == ".tga") fs::remove(entry.path());
   }
+  test::WriteText(Dir / "error.cast", "an older recording");
   const TRun run = Run("--record ../error.cast --steps 10");
   EXPECT_EQ(run.Status, 1);
   EXPECT_EQ(run.Err.rfind("vorthalune: ", 0), 0u) << run.Err;
   EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1);
-  const TCastFile cast = ReadCastFile((Dir / "error.cast").string());
-  ASSERT_TRUE(cast.Ok);
-  bool left = false;
-  for (const TCastEvent& event : cast.Events) left = left || event.Bytes.find("\x1b[?1049l") != std::string::npos;
-  EXPECT_TRUE(left) << "the recorded terminal was not given back";
+  EXPECT_FALSE(fs::exists(Dir / "error.cast")) << "the half-written recording is removed";
 }
 
 TEST_F(ProgramFixture, RecordingsRepeatAndMatchTheirPictures) {

@@ -9,6 +9,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <random>
 
 #include "CastFile.h"
@@ -22,6 +23,7 @@
 namespace vt {
 namespace {
 
+namespace fs = std::filesystem;
 using test::Shown;
 using test::TVtermScreen;
 
@@ -203,6 +205,24 @@ TEST(RecordingHost, LoadingTextIsOnTheRecordedScreen) {
   EXPECT_EQ(row, "Loading...");
   EXPECT_EQ(cells[0].Attr, 0x07);
   EXPECT_EQ(console.CursorPos(), (TCoord{0, 1}));
+}
+
+TEST(RecordingHost, ARunFreedBeforeItsCloseLeavesNoRecording) {
+  const test::TTempDir dir("recording");
+  for (const bool complete : {true, false}) {
+    const std::string path = dir.File(complete ? "complete.cast" : "failed.cast");
+    TVirtualClock clock;
+    TRecordingHostSettings settings;
+    settings.RecordFile = path;
+    auto owned = std::make_unique<TRecordingHost>(clock, settings);
+    TRecordingHost* recorder = owned.get();
+    {
+      TWinConsole console(std::move(owned));
+      console.WriteLn("Loading...");
+      if (complete) recorder->Close();
+    }  // the console frees the host
+    EXPECT_EQ(fs::exists(path), complete) << path;
+  }
 }
 
 }  // namespace

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # End-to-end run of the real program in a detached tmux session.
-#   tmux_e2e.sh SHOW_DIR escape|sigint|sigterm|error|nomusic|nogfx
+#   tmux_e2e.sh SHOW_DIR escape|sigint|sigterm|error|nomusic|badmodule|nodevice|nogfx
 # Starts the program from a copy of the show folder in an 80 by 52 pane,
 # waits for "Loading..." and for the frame rate in the title (the main loop
 # runs; for "escape" also the 80 by 50 console showing moving frames), ends
 # it with Escape, Ctrl-C or SIGTERM, or breaks the copy so start-up stops:
 # "error" takes the pictures away (the report must be readable), "nomusic"
-# the module ("Could not load the music." stays on screen, status 0),
-# "nogfx" the gfx folder ("Could not load vorthalune.gfx!", status 0).
+# the module and "badmodule" fills it with noise ("Could not load the
+# music." stays on screen), "nodevice" names a sound driver that does not
+# exist ("Failed to initialize sound device"), "nogfx" takes the gfx folder
+# ("Could not load vorthalune.gfx!"); each of these failures exits with 1.
 # Then it checks that the terminal is as before:
 # the same stty modes, the normal screen with its earlier rows unchanged,
 # the cursor visible, and the exit status of the way it ended.
@@ -28,6 +30,7 @@ cp -r "$show" "$work/show"
 case $mode in
   error) rm -f "$work/show/gfx/"*.tga ;;
   nomusic) rm -f "$work/show/vorthalune.it" ;;
+  badmodule) head -c 4096 /dev/urandom >"$work/show/vorthalune.it" ;;
   nogfx) rm -rf "$work/show/gfx" ;;
 esac
 
@@ -55,7 +58,9 @@ flag_is() { [ "$(t display -p "#{$1}")" = "$2" ]; }
 t -f /dev/null new-session -d -s "$sock" -x 80 -y 52 \
   "env -i HOME=$work PATH=/usr/bin:/bin TERM=screen PS1='$ ' bash --norc --noprofile"
 t set -sg escape-time 10
-t send-keys "cd $work/show; export SDL_AUDIODRIVER=dummy" Enter
+driver=dummy
+[ "$mode" = nodevice ] && driver=no-such-driver
+t send-keys "cd $work/show; export SDL_AUDIODRIVER=$driver" Enter
 t send-keys "clear; stty -a > ../stty.before && echo READY" Enter
 wait_for "the shell" pane_has READY
 sleep 0.2
@@ -83,7 +88,7 @@ t send-keys "$run" Enter
 
 wait_for "Loading..." grep -qF "Loading..." "$work/pane.log"
 case $mode in
-  error|nomusic|nogfx) ;;
+  error|nomusic|badmodule|nodevice|nogfx) ;;
   *)
     wait_for "the frame rate in the title" title_has "FPS: "
     flag_is alternate_on 1 || fail "the program does not use the alternate screen"
@@ -114,8 +119,7 @@ if [ "$mode" = escape ]; then
 fi
 
 case $mode in
-  error) expected=1 ;;
-  nomusic|nogfx) expected=0 ;;
+  error|nomusic|badmodule|nodevice|nogfx) expected=1 ;;
   escape) t send-keys Escape; expected=0 ;;
   sigint) t send-keys C-c; expected=130 ;;
   sigterm) kill -TERM "$(cat "$work/pid")"; expected=143 ;;
@@ -128,7 +132,8 @@ status=$(t capture-pane -p -N | sed -n 's/^EXIT=\([0-9]*\).*/\1/p' | tail -1)
 [ "$status" = "$expected" ] || fail "exit status $status, expected $expected"
 case $mode in
   error) t capture-pane -p -N | grep -q "^vorthalune: " || fail "no readable error report" ;;
-  nomusic) pane_has "Could not load the music." || fail "the music message is not on the screen" ;;
+  nomusic|badmodule) pane_has "Could not load the music." || fail "the music message is not on the screen" ;;
+  nodevice) pane_has "Failed to initialize sound device" || fail "the sound device message is not on the screen" ;;
   nogfx) pane_has "Could not load vorthalune.gfx!" || fail "the archive message is not on the screen" ;;
 esac
 [ "$(t display -p '#{pane_title}')" = "$title_before" ] || fail "title not given back: $(t display -p '#{pane_title}')"

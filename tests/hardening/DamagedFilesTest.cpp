@@ -2,10 +2,10 @@
 // pictures truncated or corrupted, the archive truncated or with a flipped
 // byte, the module damaged, the codec library missing or broken. Each time
 // the program reports the error or message those files call for (or plays
-// on where they call for that: the impact scene shows black) and exits
-// cleanly, gives the terminal back, and writes nothing: the folders are the
-// same before and after, except for the empty archive created when there
-// is none.
+// on where they call for that: the impact scene shows black), exits with
+// status 1 when it stops (0 when it plays), gives the terminal back, and
+// writes nothing: the folders are the same before and after, except for the
+// empty archive created when there is none.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -202,12 +202,12 @@ TEST_P(DamagedArchive, StopsWithTheMessageOrShowsTheImpactBlack) {
   const TFolders folders(scratch);
   const TShowRun run = RunShow(scratch, {"--steps", "20"});
   ExpectTerminalBack(run);
-  EXPECT_EQ(run.Status, 0);
   // Nothing written, but for the empty archive made when there is none.
   std::vector<std::string> expected;
   if (!damage.Change) expected.push_back("created gfx/vorthalune.gfx (64 bytes)");
   EXPECT_EQ(folders.Changes(), expected);
   const bool message = run.Rows == std::vector<std::string>{"Loading...", kArchiveMessage};
+  EXPECT_EQ(run.Status, message ? 1 : 0) << "the stop is a failure; the show playing to its steps is not";
   switch (damage.Outcome) {
     case TOutcome::oMessage: EXPECT_TRUE(message) << ::testing::PrintToString(run.Rows); return;
     case TOutcome::oMessageOrBlackImpact: if (message) return; break;
@@ -274,7 +274,7 @@ TEST_P(DamagedFile, StopsWithTheMessage) {
   const TFolders folders(scratch);
   const TShowRun run = RunShow(scratch, {"--steps", "30"});
   ExpectTerminalBack(run);
-  EXPECT_EQ(run.Status, 0);
+  EXPECT_EQ(run.Status, run.Rows.empty() ? 0 : 1) << "a stop with a message is a failure";
   EXPECT_EQ(folders.Changes(), std::vector<std::string>{});
   if (damage.LastRows.empty() && run.Rows.empty()) return;  // it played
   // A music message comes after the show's set-up has blanked the screen.
@@ -361,7 +361,7 @@ TEST(WritesNothing, AnywhereAsStraceSeesIt) {
   for (const TCase& c : {TCase{"intact", nullptr, nullptr, false, 0},
                          TCase{"noarchive", "gfx/vorthalune.gfx", nullptr, true, 0},
                          TCase{"damagedpicture", nullptr, "gfx/font0.tga", false, 1},
-                         TCase{"nomodule", "vorthalune.it", nullptr, false, 0}}) {
+                         TCase{"nomodule", "vorthalune.it", nullptr, false, 1}}) {
     SCOPED_TRACE(c.Name);
     TScratch scratch(std::string("strace-") + c.Name);
     if (c.Remove) fs::remove(scratch.Show / c.Remove);

@@ -1,6 +1,9 @@
 #include "platform/Clock.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <cstdint>
 
 namespace vt {
 namespace {
@@ -21,6 +24,35 @@ TEST(Clock, SteadyClockMovesForward) {
   const auto b = clock.Counter();
   EXPECT_GE(b, a);
   EXPECT_EQ(clock.Frequency(), 1'000'000'000);
+}
+
+TEST(Clock, VirtualSleepMovesOnToTheTimeAndNeverBack) {
+  TVirtualClock clock(1000, 50);
+  clock.SleepUntil(120);
+  EXPECT_EQ(clock.Counter(), 120);
+  clock.SleepUntil(80);  // already past
+  EXPECT_EQ(clock.Counter(), 120);
+}
+
+// CPU time of this process in microseconds.
+std::int64_t CpuMicroseconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto us = [](const timeval& t) { return std::int64_t{t.tv_sec} * 1'000'000 + t.tv_usec; };
+  return us(usage.ru_utime) + us(usage.ru_stime);
+}
+
+TEST(Clock, SteadySleepReachesItsTimeWithoutSpinning) {
+  TSteadyClock clock;
+  const std::int64_t cpu = CpuMicroseconds();
+  const std::int64_t start = clock.Counter();
+  const std::int64_t until = start + 200'000'000;  // 0.2 s
+  clock.SleepUntil(until);
+  EXPECT_GE(clock.Counter(), until);
+  EXPECT_LT(CpuMicroseconds() - cpu, 50'000) << "a busy wait uses the whole 0.2 s";
+  const std::int64_t before = clock.Counter();
+  clock.SleepUntil(start);  // already past: back at once
+  EXPECT_LT(clock.Counter() - before, 50'000'000);
 }
 
 }  // namespace

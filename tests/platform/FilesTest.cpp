@@ -35,5 +35,16 @@ TEST_F(FilesTest, MissingNamesStayAsGivenWithSlashes) {
   EXPECT_FALSE(PathExists("nodir\\font0A.tga"));
 }
 
+TEST_F(FilesTest, RemovesAnUnfinishedRegularFileOnly) {
+  test::WriteText(Dir_.File("half.cast"), "{\"version\": 2");
+  RemoveUnfinished(Dir_.File("half.cast"));
+  EXPECT_FALSE(fs::exists(Dir_.File("half.cast")));
+  RemoveUnfinished(Dir_.File("gfx"));  // a folder
+  RemoveUnfinished("/dev/null");       // a device
+  RemoveUnfinished(Dir_.File("none"));  // nothing there
+  EXPECT_TRUE(fs::is_directory(Dir_.File("gfx")));
+  EXPECT_TRUE(fs::exists("/dev/null"));
+}
+
 }  // namespace
 }  // namespace vt

@@ -6,11 +6,11 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "ShowFolderTest.h"
 #include "base/Random.h"
 #include "console/MemoryHost.h"
 #include "console/WinConsole.h"
@@ -20,8 +20,6 @@
 
 namespace vt {
 namespace {
-
-namespace fs = std::filesystem;
 
 bool AllBlack(const TBitmapEx& frame) {
   for (std::int32_t y = 0; y < frame.Height(); ++y) {
@@ -39,20 +37,7 @@ struct TPartSpan {
   std::vector<std::int32_t> BlackCounters;  // its Counter at all-black frames
 };
 
-class WholeShow : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Old_ = fs::current_path();
-    fs::current_path(VT_SHOW_DIR);
-    Seed_ = RandSeed();
-  }
-  void TearDown() override {
-    fs::current_path(Old_);
-    RandSeed() = Seed_;
-  }
-  fs::path Old_;
-  std::uint32_t Seed_ = 0;
-};
+class WholeShow : public test::TShowFolderTest {};
 
 TEST_F(WholeShow, PlaysEveryPartInOrderAndEndsByItself) {
   InitDemoFx();

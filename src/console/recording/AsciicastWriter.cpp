@@ -6,6 +6,7 @@
 
 #include "base/Exception.h"
 #include "console/Cp437.h"
+#include "platform/Files.h"
 
 namespace vt {
 
@@ -89,7 +90,17 @@ void TAsciicastWriter::Close() {
   if (!File_) return;
   const bool closed = std::fclose(File_) == 0;
   File_ = nullptr;
-  if (!closed || Failed_) throw Exception("Could not write recording " + Path_);
+  if (!closed || Failed_) {
+    RemoveUnfinished(Path_);
+    throw Exception("Could not write recording " + Path_);
+  }
+}
+
+void TAsciicastWriter::Discard() {
+  if (!File_) return;
+  std::fclose(File_);
+  File_ = nullptr;
+  RemoveUnfinished(Path_);
 }
 
 }  // namespace vt

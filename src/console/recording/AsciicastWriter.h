@@ -38,8 +38,12 @@ class TAsciicastWriter {
   // One output event at `microseconds` since the start; empty output is
   // skipped. `bytes` is UTF-8 terminal output.
   void Output(std::int64_t microseconds, std::span<const char> bytes);
-  // Flushes and closes; raises as above when anything could not be written.
+  // Flushes and closes; when anything could not be written, removes the
+  // file (RemoveUnfinished) and raises as above.
   void Close();
+  // Closes and removes the file (RemoveUnfinished): the run it records
+  // failed. Nothing once closed.
+  void Discard();
 
   // JSON text of a string value, quotes included (exposed for tests).
   static std::string JsonString(std::span<const char> bytes);

@@ -25,13 +25,7 @@ TRecordingHost::TRecordingHost(TClock& clock, const TRecordingHostSettings& sett
   Emit(TTerminalScreen::EnterBytes());
 }
 
-TRecordingHost::~TRecordingHost() {
-  try {
-    Close();
-  } catch (...) {
-    // A destructor cannot report; Close() called earlier does.
-  }
-}
+TRecordingHost::~TRecordingHost() { Abandon(); }
 
 std::int64_t TRecordingHost::ElapsedMicroseconds() const {
   const std::int64_t frequency = Clock_.Frequency();
@@ -53,12 +47,14 @@ void TRecordingHost::Close() {
   if (Writer_) Writer_->Close();
 }
 
+void TRecordingHost::Abandon() {
+  if (Closed_) return;
+  Closed_ = true;
+  if (Writer_) Writer_->Discard();
+}
+
 bool TRecordingHost::FreeConsole() {
-  try {
-    Close();
-  } catch (...) {
-    return false;
-  }
+  Abandon();
   return true;
 }
 

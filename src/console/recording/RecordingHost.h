@@ -56,8 +56,10 @@ class TRecordingHost final : public TConsoleHost {
   // stamp the next output event gets.
   std::int64_t ElapsedMicroseconds() const;
 
-  // Writes the leaving bytes and closes the recording; raises when the
-  // file could not be written. Later calls do nothing.
+  // The run is complete: writes the leaving bytes and closes the
+  // recording; raises when the file could not be written. Later calls do
+  // nothing. Freeing the console (or the host) before Close means the run
+  // failed: the recording is removed, so nothing half-written stays.
   void Close();
 
   THandle StdOutputHandle() override { return 1; }
@@ -77,6 +79,7 @@ class TRecordingHost final : public TConsoleHost {
 
  private:
   void Emit(std::string_view bytes);
+  void Abandon();
 
   TClock& Clock_;
   TTerminalScreen Screen_;  // the terminal host's screen rules and bytes
