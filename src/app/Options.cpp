@@ -5,6 +5,7 @@
 #include <charconv>
 #include <limits>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #ifndef VT_VERSION
@@ -89,11 +90,27 @@ bool SetColors(TOptions& o, std::string_view value) {
   return true;
 }
 
+bool SetCells(TOptions& o, std::string_view value) {
+  constexpr std::pair<std::string_view, TCellMode> kModes[] = {
+      {"auto", TCellMode::ceAuto}, {"wide", TCellMode::ceWide}, {"text", TCellMode::ceText}, {"blocks", TCellMode::ceBlocks}};
+  for (const auto& [name, mode] : kModes) {
+    if (value == name) {
+      o.Cells = mode;
+      return true;
+    }
+  }
+  return false;
+}
+
 constexpr std::string_view kStepsExpected = "a whole number of steps, at least 1";
 
 constexpr TOptionSpec kOptions[] = {
     {"--colors", "auto|16|truecolor", "auto, 16 or truecolor",
      "colour mode (auto: 24-bit when COLORTERM is\ntruecolor or 24bit, else the 16 colours)", SetColors},
+    {"--cells", "auto|wide|text|blocks", "auto, wide, text or blocks",
+     "how the console's 80 by 50 cells reach the\nterminal: wide (two columns each: 160 by 50),\n"
+     "text (one each), blocks (two in one: 80 by 25);\nauto: the first that fits (text in recordings)",
+     SetCells},
     {"--max-fps", "N", "1 to 100000", "draw at most N frames a second (default: as fast\nas the terminal takes them)",
      SetNumber<&TOptions::MaxFps, 1, 100000>},
     {"--no-sound", "", "", "play without sound", SetFlag<&TOptions::NoSound>},

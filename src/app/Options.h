@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/CellModes.h"
 #include "console/TerminalEncoder.h"
 
 namespace vt {
@@ -30,6 +31,9 @@ struct TOptions {
   // --colors: the colour mode "16" or "truecolor" forces; nullopt for
   // "auto", where the environment (COLORTERM) chooses.
   std::optional<TColorMode> Colors;
+  // --cells: how console cells reach the terminal (auto: the first of
+  // wide, text and blocks that fits; in a recording text).
+  TCellMode Cells = TCellMode::ceAuto;
   bool NoSound = false;
 
   // Recordings and pictures run on a virtual clock without a terminal.

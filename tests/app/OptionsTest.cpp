@@ -17,13 +17,14 @@ TEST(Options, NoArgumentsMeansThePlainShow) {
   EXPECT_FALSE(o.Help || o.Version || o.NoSound || o.Offline());
   EXPECT_FALSE(o.Steps || o.Seed || o.Title || o.MaxFps);
   EXPECT_EQ(o.Colors, std::nullopt);
+  EXPECT_EQ(o.Cells, TCellMode::ceAuto);
 }
 
 TEST(Options, AcceptsEveryOptionInBothForms) {
   const TParseResult r = Parse({"--record", "a.cast", "--steps=120", "--screenshots", "shots", "--every", "30",
                                 "--seed=4294967295", "--title", "", "--max-fps", "30", "--colors=16",
                                 "--help", "--version", "--audio-out=a.wav", "--contact-sheet", "s.png",
-                                "--sheet-columns", "5", "--sheet-scale=2"});
+                                "--sheet-columns", "5", "--sheet-scale=2", "--cells=blocks"});
   ASSERT_TRUE(r.Ok()) << r.Error;
   const TOptions& o = r.Options;
   EXPECT_EQ(o.RecordFile, "a.cast");
@@ -38,12 +39,16 @@ TEST(Options, AcceptsEveryOptionInBothForms) {
   EXPECT_EQ(o.ContactSheetFile, "s.png");
   EXPECT_EQ(o.SheetColumns, 5);
   EXPECT_EQ(o.SheetScale, 2);
+  EXPECT_EQ(o.Cells, TCellMode::ceBlocks);
   EXPECT_TRUE(o.Help && o.Version && o.Offline());
   EXPECT_TRUE(Parse({"--no-sound"}).Options.NoSound);
   EXPECT_TRUE(Parse({"--contact-sheet", "s.png", "--every", "120"}).Ok());
   EXPECT_TRUE(Parse({"--contact-sheet", "s.png"}).Options.Offline());
   EXPECT_EQ(Parse({"--colors", "truecolor"}).Options.Colors, TColorMode::cmTrueColor);
   EXPECT_EQ(Parse({"--colors", "16", "--colors", "auto"}).Options.Colors, std::nullopt);
+  EXPECT_EQ(Parse({"--cells", "wide"}).Options.Cells, TCellMode::ceWide);
+  EXPECT_EQ(Parse({"--cells", "text"}).Options.Cells, TCellMode::ceText);
+  EXPECT_EQ(Parse({"--cells", "wide", "--cells", "auto"}).Options.Cells, TCellMode::ceAuto);
   EXPECT_TRUE(Parse({"--screenshots", "d"}).Options.Offline());
   EXPECT_EQ(Parse({"--title=a=b"}).Options.Title, "a=b");  // only the first '=' splits
 }
@@ -65,6 +70,7 @@ TEST(Options, RejectsBadCommandLinesWithOneLine) {
       {{"--seed", "4294967296"}, "invalid value '4294967296' for --seed (expected a number from 0 to 4294967295)"},
       {{"--max-fps", "0"}, "invalid value '0' for --max-fps (expected 1 to 100000)"},
       {{"--colors", "256"}, "invalid value '256' for --colors (expected auto, 16 or truecolor)"},
+      {{"--cells", "Wide"}, "invalid value 'Wide' for --cells (expected auto, wide, text or blocks)"},
       {{"--record", ""}, "invalid value '' for --record (expected a file name)"},
       {{"--help=yes"}, "option --help takes no value"},
       {{"--every", "5"}, "--every needs --screenshots or --contact-sheet"},
@@ -87,7 +93,7 @@ TEST(Options, RejectsBadCommandLinesWithOneLine) {
 TEST(Options, HelpNamesEveryOption) {
   const std::string usage = UsageText();
   for (const char* name : {"--help", "--version", "--record", "--steps", "--screenshots", "--every", "--colors",
-                           "--seed", "--title", "--max-fps", "--no-sound", "--audio-out", "--contact-sheet",
+                           "--seed", "--title", "--max-fps", "--cells", "--no-sound", "--audio-out", "--contact-sheet",
                            "--sheet-columns", "--sheet-scale", "VORTHALUNE_ARCHIVE_PASSWORD"}) {
     EXPECT_NE(usage.find(name), std::string::npos) << name;
   }
@@ -101,28 +107,32 @@ TEST(Options, HelpIsTheTableInColumns) {
       "Usage: vorthalune [OPTION]...\n"
       "Plays the show in this terminal; Escape ends it.\n"
       "\n"
-      "  --colors auto|16|truecolor  colour mode (auto: 24-bit when COLORTERM is\n"
-      "                              truecolor or 24bit, else the 16 colours)\n"
-      "  --max-fps N                 draw at most N frames a second (default: as fast\n"
-      "                              as the terminal takes them)\n"
-      "  --no-sound                  play without sound\n"
-      "  --seed N                    seed the random generator with N (0-4294967295)\n"
-      "                              instead of the clock, for reproducible runs\n"
-      "  --title TEXT                title text shown before the frame rate\n"
-      "  --record FILE.cast          write an asciicast v2 recording instead of using\n"
-      "                              the terminal; time runs one step per frame\n"
-      "  --audio-out FILE.wav        with --record: also write the soundtrack as a WAV\n"
-      "                              file (44100 Hz, 16-bit stereo) on the recording's\n"
-      "                              clock, to make a video with sound\n"
-      "  --screenshots DIR           write PNG pictures of the console into DIR\n"
-      "  --contact-sheet FILE.png    write one PNG with the pictures in a grid, each\n"
-      "                              labelled with its step and part\n"
-      "  --sheet-columns N           pictures in a row of the contact sheet (default 8)\n"
-      "  --sheet-scale 1|2|4         reduce the sheet's pictures by this factor\n"
-      "  --every N                   one picture every N process steps (default 60)\n"
-      "  --steps N                   stop after N process steps (60 a second)\n"
-      "  --help                      show this help and exit\n"
-      "  --version                   show the version and exit\n"
+      "  --colors auto|16|truecolor     colour mode (auto: 24-bit when COLORTERM is\n"
+      "                                 truecolor or 24bit, else the 16 colours)\n"
+      "  --cells auto|wide|text|blocks  how the console's 80 by 50 cells reach the\n"
+      "                                 terminal: wide (two columns each: 160 by 50),\n"
+      "                                 text (one each), blocks (two in one: 80 by 25);\n"
+      "                                 auto: the first that fits (text in recordings)\n"
+      "  --max-fps N                    draw at most N frames a second (default: as fast\n"
+      "                                 as the terminal takes them)\n"
+      "  --no-sound                     play without sound\n"
+      "  --seed N                       seed the random generator with N (0-4294967295)\n"
+      "                                 instead of the clock, for reproducible runs\n"
+      "  --title TEXT                   title text shown before the frame rate\n"
+      "  --record FILE.cast             write an asciicast v2 recording instead of using\n"
+      "                                 the terminal; time runs one step per frame\n"
+      "  --audio-out FILE.wav           with --record: also write the soundtrack as a WAV\n"
+      "                                 file (44100 Hz, 16-bit stereo) on the recording's\n"
+      "                                 clock, to make a video with sound\n"
+      "  --screenshots DIR              write PNG pictures of the console into DIR\n"
+      "  --contact-sheet FILE.png       write one PNG with the pictures in a grid, each\n"
+      "                                 labelled with its step and part\n"
+      "  --sheet-columns N              pictures in a row of the contact sheet (default 8)\n"
+      "  --sheet-scale 1|2|4            reduce the sheet's pictures by this factor\n"
+      "  --every N                      one picture every N process steps (default 60)\n"
+      "  --steps N                      stop after N process steps (60 a second)\n"
+      "  --help                         show this help and exit\n"
+      "  --version                      show the version and exit\n"
       "\n"
       "Environment: VORTHALUNE_ARCHIVE_PASSWORD sets the asset archive's password;\n"
       "COLORTERM chooses the colour mode when --colors is auto.\n"
