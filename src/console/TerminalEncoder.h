@@ -1,5 +1,6 @@
-// Turns a buffer of console cells into the bytes a terminal needs to show
-// it: a full redraw, or only what changed since the last frame. Colour
+// Turns a buffer of console cells (or of 24-bit half blocks) into the bytes
+// a terminal needs to show it: a full redraw, or only what changed since
+// the last frame. Colour
 // sequences are sent only when the colours change and cursor moves only
 // where they are shorter than re-sending cells. All output goes into one
 // buffer reused from frame to frame. Host-independent: the terminal host
