@@ -33,9 +33,10 @@ class TRecordingCloser final : public TStepObserver {
   TRecordingHost& Host_;
 };
 
-TProgramHost MakeTerminalHost(TColorMode colorMode) {
+TProgramHost MakeTerminalHost(TColorMode colorMode, TCellMode cells) {
   TTerminalHostSettings settings;
   settings.ColorMode = colorMode;
+  settings.Cells = cells;
   TProgramHost made;
   made.Host = std::make_unique<TTerminalHost>(settings);
   return made;
@@ -48,6 +49,7 @@ TProgramHost MakeRecordingHost(const TOptions& options, TColorMode colorMode, co
   SetSystemClock(&offlineClock);
   TRecordingHostSettings settings;
   settings.ColorMode = colorMode;
+  settings.Cells = options.Cells;
   settings.RecordFile = options.RecordFile;
   settings.CastTitle = castTitle;
   auto recording = std::make_unique<TRecordingHost>(offlineClock, settings);
@@ -70,7 +72,7 @@ TColorMode ColorModeFor(std::optional<TColorMode> forced, std::string_view color
 
 TProgramHost MakeConsoleHost(const TOptions& options, TColorMode colorMode, const std::string& castTitle) {
   if (options.Offline()) return MakeRecordingHost(options, colorMode, castTitle);
-  return MakeTerminalHost(colorMode);
+  return MakeTerminalHost(colorMode, options.Cells);
 }
 
 }  // namespace vt

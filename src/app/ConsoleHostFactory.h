@@ -33,7 +33,7 @@ struct TProgramHost {
   TStepObservers Observers;
 };
 
-// Makes the host. Offline: the system clock becomes the virtual clock, and
+// Makes the host, presenting the cells as options.Cells asks. Offline: the system clock becomes the virtual clock, and
 // an interrupt, SIGTERM or SIGHUP ends the run like Escape (a second one
 // kills as usual), so the recording is complete. Raises as the host's
 // constructor does.

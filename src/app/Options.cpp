@@ -5,6 +5,7 @@
 #include <charconv>
 #include <limits>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #ifndef VT_VERSION
@@ -89,31 +90,50 @@ bool SetColors(TOptions& o, std::string_view value) {
   return true;
 }
 
+bool SetCells(TOptions& o, std::string_view value) {
+  constexpr std::pair<std::string_view, TCellMode> kModes[] = {
+      {"auto", TCellMode::ceAuto}, {"wide", TCellMode::ceWide}, {"text", TCellMode::ceText}, {"blocks", TCellMode::ceBlocks}};
+  for (const auto& [name, mode] : kModes) {
+    if (value == name) {
+      o.Cells = mode;
+      return true;
+    }
+  }
+  return false;
+}
+
+// The widest line of --help, so it fits an 80-column terminal.
+constexpr std::size_t kHelpWidth = 79;
+
 constexpr std::string_view kStepsExpected = "a whole number of steps, at least 1";
 
 constexpr TOptionSpec kOptions[] = {
     {"--colors", "auto|16|truecolor", "auto, 16 or truecolor",
-     "colour mode (auto: 24-bit when COLORTERM is\ntruecolor or 24bit, else the 16 colours)", SetColors},
+     "colour mode (auto: 24-bit when COLORTERM is truecolor or 24bit, else the 16 colours)", SetColors},
+    {"--cells", "auto|wide|text|blocks", "auto, wide, text or blocks",
+     "how the console's 80 by 50 cells reach the terminal: wide (two columns each: 160 by 50), "
+     "text (one each), blocks (two in one: 80 by 25); auto: the first that fits (text in recordings)",
+     SetCells},
     {"--max-fps", "N", "0 to 100000",
-     "draw at most N frames a second (default: one for\neach of the show's 60 steps a second; 0: as fast\n"
-     "as the terminal takes them)",
+     "draw at most N frames a second (default: one for each of the show's 60 steps a second; "
+     "0: as fast as the terminal takes them)",
      SetNumber<&TOptions::MaxFps, 0, 100000>},
     {"--no-sound", "", "", "play without sound", SetFlag<&TOptions::NoSound>},
     {"--seed", "N", "a number from 0 to 4294967295",
-     "seed the random generator with N (0-4294967295)\ninstead of the clock, for reproducible runs",
+     "seed the random generator with N (0-4294967295) instead of the clock, for reproducible runs",
      SetNumber<&TOptions::Seed, 0, kUint32Max>},
     {"--title", "TEXT", "", "title text shown before the frame rate", SetText<&TOptions::Title>},
     {"--record", "FILE.cast", "a file name",
-     "write an asciicast v2 recording instead of using\nthe terminal; time runs one step per frame",
+     "write an asciicast v2 recording instead of using the terminal; time runs one step per frame",
      SetName<&TOptions::RecordFile>},
     {"--audio-out", "FILE.wav", "a file name",
-     "with --record: also write the soundtrack as a WAV\nfile (44100 Hz, 16-bit stereo) on the recording's\n"
-     "clock, to make a video with sound",
+     "with --record: also write the soundtrack as a WAV file (44100 Hz, 16-bit stereo) on the "
+     "recording's clock, to make a video with sound",
      SetName<&TOptions::AudioOutFile>},
     {"--screenshots", "DIR", "a folder", "write PNG pictures of the console into DIR",
      SetName<&TOptions::ScreenshotDir>},
     {"--contact-sheet", "FILE.png", "a file name",
-     "write one PNG with the pictures in a grid, each\nlabelled with its step and part",
+     "write one PNG with the pictures in a grid, each labelled with its step and part",
      SetName<&TOptions::ContactSheetFile>},
     {"--sheet-columns", "N", "1 to 100", "pictures in a row of the contact sheet (default 8)",
      SetNumber<&TOptions::SheetColumns, 1, 100>},
@@ -212,19 +232,27 @@ std::string UsageText(std::span<const TOptionSpec> table) {
       "Usage: vorthalune [OPTION]...\n"
       "Plays the show in this terminal; Escape ends it.\n"
       "\n";
+  // The help words fill the lines up to kHelpWidth columns, each line
+  // past the first under the first.
   for (const TOptionSpec& spec : table) {
     std::string line = "  " + left(spec);
+    line.resize(column, ' ');
     std::string_view help = spec.Help;
-    for (;;) {
-      line.resize(column, ' ');
-      const std::size_t end = help.find('\n');
-      text += line;
-      text += help.substr(0, end);
-      text += '\n';
-      if (end == std::string_view::npos) break;
-      help.remove_prefix(end + 1);
-      line.clear();
+    bool lineEmpty = true;
+    while (!help.empty()) {
+      const std::size_t end = std::min(help.find(' '), help.size());
+      const std::string_view word = help.substr(0, end);
+      help.remove_prefix(std::min(end + 1, help.size()));
+      if (!lineEmpty && line.size() + 1 + word.size() > kHelpWidth) {
+        text += line + '\n';
+        line.assign(column, ' ');
+        lineEmpty = true;
+      }
+      if (!lineEmpty) line += ' ';
+      line += word;
+      lineEmpty = false;
     }
+    text += line + '\n';
   }
   text +=
       "\n"

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/CellModes.h"
 #include "console/TerminalEncoder.h"
 
 namespace vt {
@@ -32,6 +33,9 @@ struct TOptions {
   // --colors: the colour mode "16" or "truecolor" forces; nullopt for
   // "auto", where the environment (COLORTERM) chooses.
   std::optional<TColorMode> Colors;
+  // --cells: how console cells reach the terminal (auto: the first of
+  // wide, text and blocks that fits; in a recording text).
+  TCellMode Cells = TCellMode::ceAuto;
   bool NoSound = false;
 
   // Recordings and pictures run on a virtual clock without a terminal.
@@ -54,7 +58,7 @@ struct TOptionSpec {
   std::string_view Name;      // "--steps"
   std::string_view Value;     // the value as the help shows it ("N"); empty for a flag, which takes none
   std::string_view Expected;  // what a rejected value should have been ("1 to 100")
-  std::string_view Help;      // the help text, '\n' between its lines
+  std::string_view Help;      // the help text, one paragraph (--help wraps it)
   TSetter Set = nullptr;
   std::string_view Alias = {};  // a short name ("-h"), not in the help
 
@@ -69,8 +73,9 @@ std::span<const TOptionSpec> OptionTable();
 TParseResult ParseCommandLine(std::span<const std::string_view> args, std::span<const TOptionSpec> table);
 TParseResult ParseCommandLine(std::span<const std::string_view> args);  // with OptionTable()
 
-// The text --help prints: a line per option of `table` (help lines past the
-// first under the first), between the usage line and the environment.
+// The text --help prints: each option of `table` with its help wrapped to
+// fit 79 columns (lines past the first under the first), between the usage
+// line and the environment.
 std::string UsageText(std::span<const TOptionSpec> table);
 std::string UsageText();  // with OptionTable()
 

@@ -1,68 +1,17 @@
-// The glyph density classes as byte lists, lightest first.
+// The glyph density classes: the console's ink classes, each with its
+// rotating position.
 #include "ascii/GlyphTables.h"
+
+#include "console/Cp437Ink.h"
 
 namespace vt {
 
-namespace {
-
-struct TClassData {
-  std::int32_t Weight;
-  const char* Chars;  // byte codes, in order within the class
-  std::size_t Length;
-};
-
-#define VT_CLASS(w, s) {w, s, sizeof(s) - 1}
-constexpr TClassData kClasses[kGlyphClassCount] = {
-    VT_CLASS(0, "\x00\x20\xFF"),
-    VT_CLASS(2, "\xFA"),
-    VT_CLASS(4, "\x2E\xF9"),
-    VT_CLASS(6, "\x27\x2D\x60"),
-    VT_CLASS(7, "\x2C"),
-    VT_CLASS(8, "\x3A\x5F\xC4"),
-    VT_CLASS(10, "\x7E\xA9\xAA"),
-    VT_CLASS(11, "\x3B\xBF\xDA"),
-    VT_CLASS(12, "\x07\x22\x3D\x5E\x7C"),
-    VT_CLASS(13, "\x1C\x2F\x5C\xC0\xD9"),
-    VT_CLASS(14, "\x28\x29\x2B\x3C\x3E\xC2\xF6\xF8"),
-    VT_CLASS(15, "\x1A\x1B\x69"),
-    VT_CLASS(16, "\x21\x3F\x8D\xA1\xA8\xAD\xB0\xB3\xBE\xC1\xCD\xD4\xF2\xF3\xF7\xFD\xFE"),
-    VT_CLASS(17, "\x6C\x74\x7B\x7D\x8B"),
-    VT_CLASS(18, "\x16\x49\x5B\x5D\x63\x72\x73\x76\xB8\xD5\xD6\xE7\xF0"),
-    VT_CLASS(19, "\x6A\x78\x95\xA2\xB4\xB7\xC3\xE2"),
-    VT_CLASS(20, "\x09\x18\x19\x1D\x25\x31\x37\x61\x65\x6F\x7A\x87\x94\xAE\xAF\xCF\xD2\xF1\xFC"),
-    VT_CLASS(21, "\x66\x6E\x75\x97\xA3\xC8\xF4\xF5"),
-    VT_CLASS(22, "\x24\x43\x4A\x54\x81\x8C\x8F\xA4\xA7\xB5\xC5\xC6\xD1\xD3\xE5\xEE"),
-    VT_CLASS(23, "\x33\x82\x8A\x90\xA6\xBC\xBD\xCA\xE0"),
-    VT_CLASS(24, "\x13\x2A\x36\x39\x4C\x59\x70\x71\x77\x79\x85\x89\x93\x9A\x9B\xA0\xD0\xEB\xEC"),
-    VT_CLASS(25, "\x04\x10\x11\x32\x35\x53\x64\x67\x6D\x84\x86\x98\xC9\xE6"),
-    VT_CLASS(26, "\x06\x34\x46\x47\x4F\x56\x6B\x80\x96\x9F\xD8\xE1\xFB"),
-    VT_CLASS(27, "\x50\x58\x62\x68\x7F\x91\x9C\xBB\xCB\xE3"),
-    VT_CLASS(28, "\x12\x1E\x1F\x38\x41\x51\x8E\x99\x9D\xE4\xEF"),
-    VT_CLASS(29, "\x26\xE9\xEA"),
-    VT_CLASS(30, "\x0C\x0D\x45\x48\x4B\x55\x5A\x88\xA5"),
-    VT_CLASS(31, "\x83"),
-    VT_CLASS(32, "\x01\x30\x44\x52\xB1\xBA\xCC\xDC\xDD\xDE\xDF\xE8\xED"),
-    VT_CLASS(33, "\x0B\x40\x42\x92\xC7"),
-    VT_CLASS(34, "\x03\x05\x15\x17\x23\x4D\x4E\x57\x9E\xAB\xB6\xB9\xCE"),
-    VT_CLASS(35, "\xD7"),
-    VT_CLASS(36, "\x0F"),
-    VT_CLASS(37, "\x14\xAC"),
-    VT_CLASS(38, "\x0E"),
-    VT_CLASS(44, "\x0A"),
-    VT_CLASS(48, "\xB2"),
-    VT_CLASS(52, "\x02\x08"),
-    VT_CLASS(64, "\xDB"),
-};
-#undef VT_CLASS
-
-}  // namespace
+static_assert(kInkClasses.size() == kGlyphClassCount);
 
 std::vector<TGlyphClass> MakeGlyphClasses() {
   std::vector<TGlyphClass> classes;
   classes.reserve(kGlyphClassCount);
-  for (const TClassData& d : kClasses) {
-    classes.push_back(TGlyphClass{0, std::string(d.Chars, d.Length), d.Weight});
-  }
+  for (const TInkClass& k : kInkClasses) classes.push_back(TGlyphClass{0, std::string(k.Chars), k.Weight});
   return classes;
 }
 

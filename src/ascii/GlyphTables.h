@@ -1,6 +1,7 @@
 // The constant data of the table builders: the five shade characters with
 // their ink weights, the four grey levels and the 39 glyph density classes
-// (all 256 code page 437 codes, each in exactly one class).
+// (all 256 code page 437 codes, each in exactly one class; the console's
+// ink classes, console/Cp437Ink.h).
 #pragma once
 
 #include <array>

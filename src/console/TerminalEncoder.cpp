@@ -131,9 +131,9 @@ void TTerminalEncoder::DrawRun(const TConsoleCell* row, std::int32_t from, std::
   PutCells(row + from, to - from);
 }
 
-std::string_view TTerminalEncoder::EncodeFrame(std::span<const TConsoleCell> cells,
-                                               TCoord bufferSize, const TViewport& viewport,
-                                               TCoord cursor) {
+template <typename Cell>
+std::string_view TTerminalEncoder::EncodeCells(std::span<const Cell> cells, TCoord bufferSize,
+                                               const TViewport& viewport, TCoord cursor, std::vector<Cell>& last) {
   const std::size_t count = static_cast<std::size_t>(std::max(bufferSize.X, 0)) *
                             static_cast<std::size_t>(std::max(bufferSize.Y, 0));
   Reserve(static_cast<std::size_t>(viewport.Size.X) * viewport.Size.Y);
@@ -147,17 +147,18 @@ std::string_view TTerminalEncoder::EncodeFrame(std::span<const TConsoleCell> cel
   if (full) {
     View_ = viewport;
     BufferSize_ = bufferSize;
-    Last_.assign(cells.begin(), cells.begin() + static_cast<std::ptrdiff_t>(std::min(count, cells.size())));
-    Last_.resize(count);
+    last.assign(cells.begin(), cells.begin() + static_cast<std::ptrdiff_t>(std::min(count, cells.size())));
+    last.resize(count);
     // Reset the colours before clearing: many terminals clear with the
     // current background.
     Put("\x1b[0m\x1b[2J");
     Term_ = TTermState{.P = Term_.P};  // cursor and pen unknown
+    BlockFore_ = BlockBack_ = kUnknownColor;
     CursorShown_ = -1;
     for (std::int32_t r = 0; r < viewport.Size.Y; ++r) {
       const std::size_t offset = static_cast<std::size_t>(viewport.Source.Y + r) * bufferSize.X +
                                  viewport.Source.X;
-      DrawRun(Last_.data() + offset, 0, width, viewport.Screen.Y + r);
+      DrawRun(last.data() + offset, 0, width, viewport.Screen.Y + r);
     }
     Valid_ = true;
   } else {
@@ -165,9 +166,9 @@ std::string_view TTerminalEncoder::EncodeFrame(std::span<const TConsoleCell> cel
       const std::size_t offset = static_cast<std::size_t>(viewport.Source.Y + r) * bufferSize.X +
                                  viewport.Source.X;
       // Whole unchanged rows are the common case while text is shown.
-      if (std::memcmp(cells.data() + offset, Last_.data() + offset, static_cast<std::size_t>(width) * sizeof(TConsoleCell)) == 0)
+      if (std::memcmp(cells.data() + offset, last.data() + offset, static_cast<std::size_t>(width) * sizeof(Cell)) == 0)
         continue;
-      DrawChanges(cells.data() + offset, Last_.data() + offset, width, viewport.Screen.Y + r);
+      DrawChanges(cells.data() + offset, last.data() + offset, width, viewport.Screen.Y + r);
     }
   }
   const bool changed = Term_.P != body;
@@ -175,6 +176,21 @@ std::string_view TTerminalEncoder::EncodeFrame(std::span<const TConsoleCell> cel
   if (!full && !changed && Term_.P == body) return {};
   Put("\x1b[?2026l");
   return {start, static_cast<std::size_t>(Term_.P - start)};
+}
+
+std::string_view TTerminalEncoder::EncodeFrame(std::span<const TConsoleCell> cells,
+                                               TCoord bufferSize, const TViewport& viewport,
+                                               TCoord cursor) {
+  if (Blocks_) Valid_ = false;
+  Blocks_ = false;
+  return EncodeCells(cells, bufferSize, viewport, cursor, Last_);
+}
+
+std::string_view TTerminalEncoder::EncodeBlocks(std::span<const TBlockCell> cells, TCoord bufferSize,
+                                                const TViewport& viewport, TCoord cursor) {
+  if (!Blocks_) Valid_ = false;
+  Blocks_ = true;
+  return EncodeCells(cells, bufferSize, viewport, cursor, LastBlocks_);
 }
 
 std::string_view TTerminalEncoder::EncodeCursor(TCoord cursor) {

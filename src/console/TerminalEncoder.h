@@ -1,5 +1,6 @@
-// Turns a buffer of console cells into the bytes a terminal needs to show
-// it: a full redraw, or only what changed since the last frame. Colour
+// Turns a buffer of console cells (or of 24-bit half blocks) into the bytes
+// a terminal needs to show it: a full redraw, or only what changed since
+// the last frame. Colour
 // sequences are sent only when the colours change and cursor moves only
 // where they are shorter than re-sending cells. All output goes into one
 // buffer reused from frame to frame. Host-independent: the terminal host
@@ -53,6 +54,14 @@ struct TViewport {
 TViewport PlaceViewport(TCoord bufferSize, const TConsoleRect& window, TCoord terminal,
                         TPlacement placement);
 
+// A terminal cell of the blocks in 24-bit colour: the upper half block in
+// the upper colour on the lower (0xRRGGBB each).
+struct TBlockCell {
+  std::uint32_t Upper = 0;
+  std::uint32_t Lower = 0;
+  friend bool operator==(const TBlockCell&, const TBlockCell&) = default;
+};
+
 class TTerminalEncoder {
  public:
   explicit TTerminalEncoder(TColorMode mode = TColorMode::cmAnsi16);
@@ -71,6 +80,10 @@ class TTerminalEncoder {
   // synchronized output. The bytes stay valid until the next call.
   std::string_view EncodeFrame(std::span<const TConsoleCell> cells, TCoord bufferSize,
                                const TViewport& viewport, TCoord cursor);
+  // The same for a buffer of 24-bit half blocks (whatever the colour mode).
+  // A frame of the other kind of cells than the last one redraws fully.
+  std::string_view EncodeBlocks(std::span<const TBlockCell> cells, TCoord bufferSize, const TViewport& viewport,
+                                TCoord cursor);
   // Moves only the cursor (between frames).
   std::string_view EncodeCursor(TCoord cursor);
   // The buffer as plain lines for the normal screen after the program ends:
@@ -83,7 +96,13 @@ class TTerminalEncoder {
   void Put(std::string_view s);
   void PutCells(const TConsoleCell* cells, std::int32_t count);
   void PlaceCursor(TCoord cursor);
+  template <typename Cell>
+  std::string_view EncodeCells(std::span<const Cell> cells, TCoord bufferSize, const TViewport& viewport,
+                               TCoord cursor, std::vector<Cell>& last);
   void DrawRun(const TConsoleCell* row, std::int32_t from, std::int32_t to, std::int32_t screenRow);
+  void DrawRun(const TBlockCell* row, std::int32_t from, std::int32_t to, std::int32_t screenRow);
+  void DrawChanges(const TBlockCell* now, TBlockCell* last, std::int32_t width, std::int32_t screenRow);
+  void PutBlock(const TBlockCell& cell);
   // The changed cells of one row, written; the row is taken into Last_.
   // Only after a full redraw of the viewport: the cursor and pen are known.
   void DrawChanges(const TConsoleCell* now, TConsoleCell* last, std::int32_t width, std::int32_t screenRow);
@@ -95,6 +114,13 @@ class TTerminalEncoder {
   TViewport View_{};
   TCoord BufferSize_{};
   std::vector<TConsoleCell> Last_;  // the cells the terminal shows, buffer layout
+  std::vector<TBlockCell> LastBlocks_;  // the same for half blocks
+  bool Blocks_ = false;                 // the last frame's cells were half blocks
+  // The 24-bit colours half blocks are written in; kUnknownColor while
+  // unknown.
+  static constexpr std::uint32_t kUnknownColor = 0xFFFFFFFFu;
+  std::uint32_t BlockFore_ = kUnknownColor;
+  std::uint32_t BlockBack_ = kUnknownColor;
   std::vector<char> Out_;           // reused output buffer
   terminal::TTermState Term_;       // where the bytes go, the terminal's cursor and pen
   int CursorShown_ = -1;  // -1 unknown, 0 hidden, 1 shown

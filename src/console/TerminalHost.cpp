@@ -38,7 +38,8 @@ struct TTerminalHost::TImpl {
   TEscapeDecoder Keys;
   TSteadyClock KeyClock;  // the key timeout in real nanoseconds, whatever clock the show runs on
 
-  TImpl(TCoord terminal, TColorMode mode, std::string title) : Screen(terminal, mode, std::move(title)) {}
+  TImpl(TCoord terminal, const TTerminalHostSettings& settings, std::string title)
+      : Screen(terminal, settings.ColorMode, std::move(title), settings.Cells) {}
 
   void Enter(TStderrMode stderrMode) {
     if (IsTerminal(STDIN_FILENO)) {
@@ -101,7 +102,7 @@ TTerminalHost::TTerminalHost(const TTerminalHostSettings& settings) {
 
   const auto size = QueryTerminalSize(STDOUT_FILENO);
   const TCoord terminal = size ? TCoord{size->Columns, size->Rows} : TCoord{80, 24};
-  Impl_ = std::make_unique<TImpl>(terminal, settings.ColorMode,
+  Impl_ = std::make_unique<TImpl>(terminal, settings,
                                   settings.Title.empty() ? std::string(program_invocation_short_name) : settings.Title);
   Impl_->Enter(settings.Stderr);
 }

@@ -15,12 +15,14 @@
 // and messages such as a failed music start remain after the program ends.
 // After a picture (the show) the normal screen returns as it was.
 //
-// Screen buffer: sized to the terminal at creation; SetScreenBufferSize
-// sets it freely. The window part of it is shown at the top left until the
-// program first sizes the buffer, centred afterwards, clipped when the
-// terminal is smaller; a terminal resize redraws fully. The maximum window
-// size is the terminal's size. The title goes out by OSC 2 only when it
-// changes; GetTitle reports the last title set, at first the program name.
+// Screen buffer: sized to the terminal (as console cells of the
+// presentation mode) at creation; SetScreenBufferSize sets it freely. The
+// window part of it is shown at the top left until the program first sizes
+// the buffer, centred afterwards, clipped when the terminal is smaller; a
+// terminal resize redraws fully, in the mode auto then chooses. The
+// maximum window size is the terminal's size in console cells. The title
+// goes out by OSC 2 only when it changes; GetTitle reports the last title
+// set, at first the program name.
 //
 // Keyboard: EscapePressed polls without waiting; a lone ESC byte with no
 // byte after it within 30 ms is Escape, escape sequences (arrows, function
@@ -30,6 +32,7 @@
 #include <memory>
 #include <string>
 
+#include "console/CellModes.h"
 #include "console/ConsoleHost.h"
 #include "console/TerminalEncoder.h"
 
@@ -40,6 +43,7 @@ enum class TStderrMode { smSilence, smKeep };
 
 struct TTerminalHostSettings {
   TColorMode ColorMode = TColorMode::cmAnsi16;
+  TCellMode Cells = TCellMode::ceAuto;  // how console cells become terminal cells
   TStderrMode Stderr = TStderrMode::smSilence;
   std::string Title;  // what GetTitle reports before any SetTitle; empty: program name
 };

@@ -1,6 +1,6 @@
-// The host factory: the colour mode from --colors and COLORTERM, and the
+// The host factory: the colour mode from --colors and COLORTERM, the
 // offline host with its virtual clock, its stop signals and its close at
-// the end.
+// the end, and the presentation mode it records in.
 #include "app/ConsoleHostFactory.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +60,32 @@ TEST(ConsoleHostFactory, OfflineHostRecordsOnTheVirtualClockStopsOnASignalAndClo
   SetSystemClock(nullptr);
   std::signal(SIGTERM, SIG_DFL);
   std::signal(SIGHUP, SIG_DFL);
+}
+
+// --cells reaches the recording: its terminal is the 80 by 50 console in
+// the mode's cells, text for auto; the pictures stay the console's cells.
+TEST(ConsoleHostFactory, RecordingIsMadeInTheCellModeAsked) {
+  struct Case {
+    TCellMode cells;
+    std::int64_t width, height;
+  };
+  const Case cases[] = {{TCellMode::ceAuto, 80, 50}, {TCellMode::ceWide, 160, 50}, {TCellMode::ceText, 80, 50},
+                        {TCellMode::ceBlocks, 80, 25}};
+  for (const Case& c : cases) {
+    test::TTempDir dir;
+    TOptions options;
+    options.RecordFile = dir.File("a.cast");
+    options.Cells = c.cells;
+    TProgramHost made = MakeConsoleHost(options, TColorMode::cmAnsi16, "");
+    ASSERT_NE(made.Recorder, nullptr);
+    EXPECT_EQ(made.Recorder->Terminal(), (TCoord{80, 50}));
+    FinishObservers(made.Observers, TRunEnd{});
+    const TCastFile cast = ReadCastFile(options.RecordFile);
+    EXPECT_EQ(HeaderNumber(cast.Header, "width"), c.width) << cast.Header;
+    EXPECT_EQ(HeaderNumber(cast.Header, "height"), c.height) << cast.Header;
+  }
+  SetSystemClock(nullptr);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, SIG_DFL);
 }
 
 }  // namespace

@@ -17,13 +17,14 @@ TEST(Options, NoArgumentsMeansThePlainShow) {
   EXPECT_FALSE(o.Help || o.Version || o.NoSound || o.Offline());
   EXPECT_FALSE(o.Steps || o.Seed || o.Title || o.MaxFps);
   EXPECT_EQ(o.Colors, std::nullopt);
+  EXPECT_EQ(o.Cells, TCellMode::ceAuto);
 }
 
 TEST(Options, AcceptsEveryOptionInBothForms) {
   const TParseResult r = Parse({"--record", "a.cast", "--steps=120", "--screenshots", "shots", "--every", "30",
                                 "--seed=4294967295", "--title", "", "--max-fps", "30", "--colors=16",
                                 "--help", "--version", "--audio-out=a.wav", "--contact-sheet", "s.png",
-                                "--sheet-columns", "5", "--sheet-scale=2"});
+                                "--sheet-columns", "5", "--sheet-scale=2", "--cells=blocks"});
   ASSERT_TRUE(r.Ok()) << r.Error;
   const TOptions& o = r.Options;
   EXPECT_EQ(o.RecordFile, "a.cast");
@@ -38,6 +39,7 @@ TEST(Options, AcceptsEveryOptionInBothForms) {
   EXPECT_EQ(o.ContactSheetFile, "s.png");
   EXPECT_EQ(o.SheetColumns, 5);
   EXPECT_EQ(o.SheetScale, 2);
+  EXPECT_EQ(o.Cells, TCellMode::ceBlocks);
   EXPECT_TRUE(o.Help && o.Version && o.Offline());
   EXPECT_TRUE(Parse({"--no-sound"}).Options.NoSound);
   EXPECT_TRUE(Parse({"--contact-sheet", "s.png", "--every", "120"}).Ok());
@@ -45,6 +47,9 @@ TEST(Options, AcceptsEveryOptionInBothForms) {
   EXPECT_EQ(Parse({"--colors", "truecolor"}).Options.Colors, TColorMode::cmTrueColor);
   EXPECT_EQ(Parse({"--max-fps", "0"}).Options.MaxFps, 0);  // 0 is a value: the loop without waiting
   EXPECT_EQ(Parse({"--colors", "16", "--colors", "auto"}).Options.Colors, std::nullopt);
+  EXPECT_EQ(Parse({"--cells", "wide"}).Options.Cells, TCellMode::ceWide);
+  EXPECT_EQ(Parse({"--cells", "text"}).Options.Cells, TCellMode::ceText);
+  EXPECT_EQ(Parse({"--cells", "wide", "--cells", "auto"}).Options.Cells, TCellMode::ceAuto);
   EXPECT_TRUE(Parse({"--screenshots", "d"}).Options.Offline());
   EXPECT_EQ(Parse({"--title=a=b"}).Options.Title, "a=b");  // only the first '=' splits
 }
@@ -67,6 +72,7 @@ TEST(Options, RejectsBadCommandLinesWithOneLine) {
       {{"--max-fps", "-1"}, "invalid value '-1' for --max-fps (expected 0 to 100000)"},
       {{"--max-fps", "100001"}, "invalid value '100001' for --max-fps (expected 0 to 100000)"},
       {{"--colors", "256"}, "invalid value '256' for --colors (expected auto, 16 or truecolor)"},
+      {{"--cells", "Wide"}, "invalid value 'Wide' for --cells (expected auto, wide, text or blocks)"},
       {{"--record", ""}, "invalid value '' for --record (expected a file name)"},
       {{"--help=yes"}, "option --help takes no value"},
       {{"--every", "5"}, "--every needs --screenshots or --contact-sheet"},
@@ -89,7 +95,7 @@ TEST(Options, RejectsBadCommandLinesWithOneLine) {
 TEST(Options, HelpNamesEveryOption) {
   const std::string usage = UsageText();
   for (const char* name : {"--help", "--version", "--record", "--steps", "--screenshots", "--every", "--colors",
-                           "--seed", "--title", "--max-fps", "--no-sound", "--audio-out", "--contact-sheet",
+                           "--seed", "--title", "--max-fps", "--cells", "--no-sound", "--audio-out", "--contact-sheet",
                            "--sheet-columns", "--sheet-scale", "VORTHALUNE_ARCHIVE_PASSWORD"}) {
     EXPECT_NE(usage.find(name), std::string::npos) << name;
   }
@@ -103,29 +109,37 @@ TEST(Options, HelpIsTheTableInColumns) {
       "Usage: vorthalune [OPTION]...\n"
       "Plays the show in this terminal; Escape ends it.\n"
       "\n"
-      "  --colors auto|16|truecolor  colour mode (auto: 24-bit when COLORTERM is\n"
-      "                              truecolor or 24bit, else the 16 colours)\n"
-      "  --max-fps N                 draw at most N frames a second (default: one for\n"
-      "                              each of the show's 60 steps a second; 0: as fast\n"
-      "                              as the terminal takes them)\n"
-      "  --no-sound                  play without sound\n"
-      "  --seed N                    seed the random generator with N (0-4294967295)\n"
-      "                              instead of the clock, for reproducible runs\n"
-      "  --title TEXT                title text shown before the frame rate\n"
-      "  --record FILE.cast          write an asciicast v2 recording instead of using\n"
-      "                              the terminal; time runs one step per frame\n"
-      "  --audio-out FILE.wav        with --record: also write the soundtrack as a WAV\n"
-      "                              file (44100 Hz, 16-bit stereo) on the recording's\n"
-      "                              clock, to make a video with sound\n"
-      "  --screenshots DIR           write PNG pictures of the console into DIR\n"
-      "  --contact-sheet FILE.png    write one PNG with the pictures in a grid, each\n"
-      "                              labelled with its step and part\n"
-      "  --sheet-columns N           pictures in a row of the contact sheet (default 8)\n"
-      "  --sheet-scale 1|2|4         reduce the sheet's pictures by this factor\n"
-      "  --every N                   one picture every N process steps (default 60)\n"
-      "  --steps N                   stop after N process steps (60 a second)\n"
-      "  --help                      show this help and exit\n"
-      "  --version                   show the version and exit\n"
+      "  --colors auto|16|truecolor     colour mode (auto: 24-bit when COLORTERM is\n"
+      "                                 truecolor or 24bit, else the 16 colours)\n"
+      "  --cells auto|wide|text|blocks  how the console's 80 by 50 cells reach the\n"
+      "                                 terminal: wide (two columns each: 160 by 50),\n"
+      "                                 text (one each), blocks (two in one: 80 by\n"
+      "                                 25); auto: the first that fits (text in\n"
+      "                                 recordings)\n"
+      "  --max-fps N                    draw at most N frames a second (default: one\n"
+      "                                 for each of the show's 60 steps a second; 0:\n"
+      "                                 as fast as the terminal takes them)\n"
+      "  --no-sound                     play without sound\n"
+      "  --seed N                       seed the random generator with N\n"
+      "                                 (0-4294967295) instead of the clock, for\n"
+      "                                 reproducible runs\n"
+      "  --title TEXT                   title text shown before the frame rate\n"
+      "  --record FILE.cast             write an asciicast v2 recording instead of\n"
+      "                                 using the terminal; time runs one step per\n"
+      "                                 frame\n"
+      "  --audio-out FILE.wav           with --record: also write the soundtrack as a\n"
+      "                                 WAV file (44100 Hz, 16-bit stereo) on the\n"
+      "                                 recording's clock, to make a video with sound\n"
+      "  --screenshots DIR              write PNG pictures of the console into DIR\n"
+      "  --contact-sheet FILE.png       write one PNG with the pictures in a grid,\n"
+      "                                 each labelled with its step and part\n"
+      "  --sheet-columns N              pictures in a row of the contact sheet\n"
+      "                                 (default 8)\n"
+      "  --sheet-scale 1|2|4            reduce the sheet's pictures by this factor\n"
+      "  --every N                      one picture every N process steps (default 60)\n"
+      "  --steps N                      stop after N process steps (60 a second)\n"
+      "  --help                         show this help and exit\n"
+      "  --version                      show the version and exit\n"
       "\n"
       "Environment: VORTHALUNE_ARCHIVE_PASSWORD sets the asset archive's password;\n"
       "COLORTERM chooses the colour mode when --colors is auto.\n"
@@ -147,7 +161,9 @@ bool SetName(TOptions& o, std::string_view value) {
 }
 constexpr TOptionSpec kTinyTable[] = {
     {"--shout", "", "", "say it loudly", SetShout, "-s"},
-    {"--name", "WHO", "somebody", "whom to greet,\nnamed in full", SetName},
+    {"--name", "WHO", "somebody",
+     "whom to greet, named in full as the town's register has it, with every one of the middle names and titles",
+     SetName},
 };
 
 TEST(Options, AnOptionInATableIsParsedAndListed) {
@@ -164,9 +180,10 @@ TEST(Options, AnOptionInATableIsParsedAndListed) {
   EXPECT_EQ(parse({"-h"}).Error, "unknown option '-h' (try --help)");
 
   const std::string usage = UsageText(kTinyTable);
+  // Help words wrapped to 79 columns, under the first line's column.
   EXPECT_NE(usage.find("\n  --shout     say it loudly\n"
-                       "  --name WHO  whom to greet,\n"
-                       "              named in full\n\nEnvironment:"),
+                       "  --name WHO  whom to greet, named in full as the town's register has it, with\n"
+                       "              every one of the middle names and titles\n\nEnvironment:"),
             std::string::npos)
       << usage;
   EXPECT_EQ(usage.find("--record"), std::string::npos);

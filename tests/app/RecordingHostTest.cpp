@@ -1,6 +1,7 @@
 // The recording host against a real terminal emulator: the recording's
 // output events, replayed into libvterm up to each step, show exactly the
-// cells the memory host holds after the same calls at that step.
+// cells the memory host holds after the same calls at that step, as each
+// presentation mode maps them; the terminal host writes the same bytes.
 #include "console/recording/RecordingHost.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 
 #include "CastFile.h"
 #include "app/MainLoop.h"
+#include "common/ModeShown.h"
 #include "common/TestFolders.h"
 #include "common/VtermScreen.h"
 #include "console/MemoryHost.h"
@@ -67,15 +69,24 @@ void PlayScript(TWinConsole& console, TVirtualClock& clock, std::function<void(s
   loop.Run();
 }
 
+struct TRecorded {
+  TColorMode Colors;
+  TCellMode Cells;
+};
+
+// The terminal of the 80 by 50 console in the mode's cells.
+TCoord RecordedTerminal(const TRecorded& r) { return ModeSize(r.Cells, {80, 50}); }
+
 // Plays the script through a recording host writing a file in `mode` and
 // returns the recording as read back.
-TCastFile RecordScript(TColorMode mode) {
+TCastFile RecordScript(const TRecorded& mode) {
   const test::TTempDir dir("recording");
   const std::string path = dir.File("script.cast");
   {
     TVirtualClock clock;
     TRecordingHostSettings settings;
-    settings.ColorMode = mode;
+    settings.ColorMode = mode.Colors;
+    settings.Cells = mode.Cells;
     settings.RecordFile = path;
     auto owned = std::make_unique<TRecordingHost>(clock, settings);
     TRecordingHost* recorder = owned.get();
@@ -86,61 +97,69 @@ TCastFile RecordScript(TColorMode mode) {
   return ReadCastFile(path);
 }
 
-class RecordingVersusMemory : public ::testing::TestWithParam<TColorMode> {};
+class RecordingVersusMemory : public ::testing::TestWithParam<TRecorded> {};
 
 TEST_P(RecordingVersusMemory, ReplayShowsTheMemoryHostsCellsAtEveryStep) {
-  // Memory host: the cells at each step.
-  std::vector<std::vector<TConsoleCell>> expected;
+  // Memory host: the cells at each step, as the mode shows them.
+  const TRecorded mode = GetParam();
+  const TCoord terminal = RecordedTerminal(mode);
+  std::vector<std::vector<TVtermScreen::TShown>> expected;
   {
     TVirtualClock clock;
     auto owned = std::make_unique<TMemoryHost>(TMemoryHostSettings{{80, 50}, {80, 50}, "vorthalune", {}});
     TMemoryHost* memory = owned.get();
     TWinConsole console(std::move(owned));
-    PlayScript(console, clock, [&](std::int64_t) { expected.push_back(memory->Screen()); });
+    PlayScript(console, clock, [&](std::int64_t) {
+      const test::TModeView view{mode.Cells, mode.Colors, memory->LastContent(), terminal, true};
+      expected.push_back(test::ModeShown(memory->Screen(), memory->Size(), view));
+    });
   }
   ASSERT_EQ(expected.size(), static_cast<std::size_t>(kSteps));
 
-  TCastFile cast = RecordScript(GetParam());
+  TCastFile cast = RecordScript(mode);
   ASSERT_TRUE(cast.Ok);
   // The last event gives the terminal back (normal screen): not part of any step.
   ASSERT_FALSE(cast.Events.empty());
   EXPECT_NE(cast.Events.back().Bytes.find("\x1b[?1049l"), std::string::npos);
   cast.Events.pop_back();
-  EXPECT_EQ(HeaderNumber(cast.Header, "width"), 80);
-  EXPECT_EQ(HeaderNumber(cast.Header, "height"), 50);
+  EXPECT_EQ(HeaderNumber(cast.Header, "width"), terminal.X);
+  EXPECT_EQ(HeaderNumber(cast.Header, "height"), terminal.Y);
 
-  TVtermScreen vterm(80, 50);
+  TVtermScreen vterm(terminal.X, terminal.Y);
   std::size_t next = 0;
-  int mismatches = 0;
+  int failed = 0;
   for (std::int64_t step = 1; step <= kSteps; ++step) {
     const std::int64_t until = step * 1'000'000 / 60;  // update `step` happens at step / 60 s
     while (next < cast.Events.size() && cast.Events[next].Microseconds <= until) vterm.Feed(cast.Events[next++].Bytes);
-    const auto& cells = expected[static_cast<std::size_t>(step - 1)];
-    for (int y = 0; y < 50; ++y) {
-      for (int x = 0; x < 80; ++x) {
-        const TConsoleCell want = Shown(cells[static_cast<std::size_t>(y) * 80 + x]);
-        const TConsoleCell got = vterm.Cell(x, y);
-        if (!(want == got) && ++mismatches <= 5) {
-          ADD_FAILURE() << "step " << step << " cell " << x << "," << y << ": want " << int(want.Char) << "/"
-                        << want.Attr << " got " << int(got.Char) << "/" << got.Attr;
-        }
-      }
-    }
+    const std::string difference = test::Difference(vterm, expected[static_cast<std::size_t>(step - 1)]);
+    if (!difference.empty() && ++failed <= 3) ADD_FAILURE() << "step " << step << ": " << difference;
   }
-  EXPECT_EQ(mismatches, 0);
+  EXPECT_EQ(failed, 0);
   EXPECT_EQ(next, cast.Events.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(BothColorModes, RecordingVersusMemory,
-                         ::testing::Values(TColorMode::cmAnsi16, TColorMode::cmTrueColor));
+const TRecorded kRecorded[] = {
+    {TColorMode::cmAnsi16, TCellMode::ceText},   {TColorMode::cmTrueColor, TCellMode::ceText},
+    {TColorMode::cmAnsi16, TCellMode::ceWide},   {TColorMode::cmTrueColor, TCellMode::ceWide},
+    {TColorMode::cmAnsi16, TCellMode::ceBlocks}, {TColorMode::cmTrueColor, TCellMode::ceBlocks},
+};
+
+std::string RecordedName(const ::testing::TestParamInfo<TRecorded>& recorded) {
+  const char* cells[] = {"auto", "wide", "text", "blocks"};
+  return std::string(cells[static_cast<int>(recorded.param.Cells)]) +
+         (recorded.param.Colors == TColorMode::cmAnsi16 ? "16" : "truecolor");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryMode, RecordingVersusMemory, ::testing::ValuesIn(kRecorded), RecordedName);
 
 // Runs the script on the terminal host in a child process whose terminal is
-// an 80 by 50 pseudo-terminal, and returns every byte the host wrote.
-std::string TerminalHostBytes(TColorMode mode) {
+// a pseudo-terminal of the recorded size, and returns every byte the host
+// wrote.
+std::string TerminalHostBytes(const TRecorded& mode) {
   int master = -1;
   winsize size{};
-  size.ws_row = 50;
-  size.ws_col = 80;
+  size.ws_row = static_cast<unsigned short>(RecordedTerminal(mode).Y);
+  size.ws_col = static_cast<unsigned short>(RecordedTerminal(mode).X);
   const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
   if (pid < 0) return "forkpty failed";
   if (pid == 0) {
@@ -153,7 +172,8 @@ std::string TerminalHostBytes(TColorMode mode) {
     try {
       TVirtualClock clock;
       TTerminalHostSettings settings;
-      settings.ColorMode = mode;
+      settings.ColorMode = mode.Colors;
+      settings.Cells = mode.Cells;
       TWinConsole console(std::make_unique<TTerminalHost>(settings));
       PlayScript(console, clock, {});
     } catch (...) {

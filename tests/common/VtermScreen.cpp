@@ -75,6 +75,12 @@ TVtermScreen::~TVtermScreen() { vterm_free(Vt_); }
 
 void TVtermScreen::Feed(std::string_view bytes) { vterm_input_write(Vt_, bytes.data(), bytes.size()); }
 
+void TVtermScreen::Resize(int columns, int rows) {
+  vterm_set_size(Vt_, rows, columns);
+  Columns_ = columns;
+  Rows_ = rows;
+}
+
 TVtermScreen::TShown TVtermScreen::At(int column, int row) const {
   VTermScreenCell cell{};
   vterm_screen_get_cell(Screen_, VTermPos{row, column}, &cell);

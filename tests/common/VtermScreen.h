@@ -42,6 +42,8 @@ class TVtermScreen {
   TVtermScreen& operator=(const TVtermScreen&) = delete;
 
   void Feed(std::string_view bytes);
+  // A resized terminal: the cells that still fit keep what they show.
+  void Resize(int columns, int rows);
 
   // The character (a space for an empty cell) and its colours as given.
   TShown At(int column, int row) const;

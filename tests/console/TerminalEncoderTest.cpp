@@ -43,27 +43,22 @@ std::string Describe(const TShown& s) {
   return ch + color(s.Fore) + "/" + color(s.Back);
 }
 
-// Every terminal cell: the buffer cell inside the viewport, blank outside;
-// the cursor where the console cursor is, hidden when outside.
-::testing::AssertionResult Shows(const TVtermScreen& term, TColorMode mode,
-                                 const std::vector<TConsoleCell>& cells, TCoord size,
-                                 const TViewport& v, TCoord cursor) {
+// Every terminal cell: want(x, y) for the buffer cell (x, y) of the
+// viewport inside it, blank outside; the cursor where the console cursor
+// is, hidden when outside.
+template <typename Want>
+::testing::AssertionResult ShowsCells(const TVtermScreen& term, const TViewport& v, TCoord cursor, Want&& want) {
   int mismatches = 0;
   std::string first;
   for (int row = 0; row < term.Rows(); ++row) {
     for (int col = 0; col < term.Columns(); ++col) {
       const int x = col - v.Screen.X, y = row - v.Screen.Y;
       const TShown got = term.At(col, row);
-      TShown want{U' ', TVtermScreen::kDefault, TVtermScreen::kDefault};
-      if (x >= 0 && y >= 0 && x < v.Size.X && y < v.Size.Y) {
-        const TConsoleCell& c =
-            cells[static_cast<std::size_t>(v.Source.Y + y) * size.X + v.Source.X + x];
-        want = {Cp437ToUnicode(c.Char), ExpectedColor(mode, c.Attr & 15),
-                ExpectedColor(mode, (c.Attr >> 4) & 15)};
-      }
-      if (!Same(got, want) && mismatches++ == 0)
+      TShown wanted{U' ', TVtermScreen::kDefault, TVtermScreen::kDefault};
+      if (x >= 0 && y >= 0 && x < v.Size.X && y < v.Size.Y) wanted = want(v.Source.X + x, v.Source.Y + y);
+      if (!Same(got, wanted) && mismatches++ == 0)
         first = "cell " + std::to_string(col) + "," + std::to_string(row) + ": got " + Describe(got) +
-                ", want " + Describe(want);
+                ", want " + Describe(wanted);
     }
   }
   if (mismatches) return ::testing::AssertionFailure() << mismatches << " mismatches, first " << first;
@@ -75,6 +70,15 @@ std::string Describe(const TShown& s) {
     return ::testing::AssertionFailure() << "cursor at " << term.CursorColumn() << ","
                                          << term.CursorRow();
   return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult Shows(const TVtermScreen& term, TColorMode mode,
+                                 const std::vector<TConsoleCell>& cells, TCoord size,
+                                 const TViewport& v, TCoord cursor) {
+  return ShowsCells(term, v, cursor, [&](int x, int y) {
+    const TConsoleCell& c = cells[static_cast<std::size_t>(y) * size.X + x];
+    return TShown{Cp437ToUnicode(c.Char), ExpectedColor(mode, c.Attr & 15), ExpectedColor(mode, (c.Attr >> 4) & 15)};
+  });
 }
 
 const TColorMode kModes[] = {TColorMode::cmAnsi16, TColorMode::cmTrueColor};
@@ -173,6 +177,20 @@ struct TLayout {
   bool Scrolls = false;  // the window moves up and down the buffer between frames
 };
 
+const TLayout kLayouts[] = {
+    {"80x50 centred in 80x52", {80, 50}, {0, 0, 79, 49}, {80, 52}, TPlacement::plCentre},
+    {"exact fit", {80, 50}, {0, 0, 79, 49}, {80, 50}, TPlacement::plCentre},
+    {"wide terminal, odd margins", {80, 50}, {0, 0, 79, 49}, {101, 61}, TPlacement::plCentre},
+    {"top left of a larger terminal", {80, 25}, {0, 0, 79, 24}, {120, 40}, TPlacement::plTopLeft},
+    {"clipped by a smaller terminal", {80, 50}, {0, 0, 79, 49}, {57, 31}, TPlacement::plCentre},
+    {"window of a larger buffer, clipped", {100, 60}, {10, 5, 89, 54}, {70, 40}, TPlacement::plCentre},
+    {"small buffer centred both ways", {30, 10}, {0, 0, 29, 9}, {41, 17}, TPlacement::plCentre},
+    {"window scrolling a tall buffer", {80, 100}, {0, 30, 79, 54}, {80, 25}, TPlacement::plCentre, true},
+    {"wider than three change masks", {200, 6}, {0, 0, 199, 5}, {200, 6}, TPlacement::plTopLeft},
+    {"tiny", {3, 2}, {0, 0, 2, 1}, {5, 4}, TPlacement::plCentre},
+    {"one cell", {1, 1}, {0, 0, 0, 0}, {1, 1}, TPlacement::plTopLeft},
+};
+
 // Random frame sequences in every layout and both colour modes: after each
 // frame, and after each cursor move between frames, the terminal shows the
 // buffer; after the last one the transcript shows it on the normal screen.
@@ -180,21 +198,8 @@ struct TLayout {
 // the window moves. Only the effect is judged: how few bytes it takes is
 // a benchmark figure (compare_bench, scripts/perf/compare-callgrind.sh).
 TEST(TerminalEncoder, RandomFramesInEveryLayoutShowTheBuffer) {
-  const TLayout layouts[] = {
-      {"80x50 centred in 80x52", {80, 50}, {0, 0, 79, 49}, {80, 52}, TPlacement::plCentre},
-      {"exact fit", {80, 50}, {0, 0, 79, 49}, {80, 50}, TPlacement::plCentre},
-      {"wide terminal, odd margins", {80, 50}, {0, 0, 79, 49}, {101, 61}, TPlacement::plCentre},
-      {"top left of a larger terminal", {80, 25}, {0, 0, 79, 24}, {120, 40}, TPlacement::plTopLeft},
-      {"clipped by a smaller terminal", {80, 50}, {0, 0, 79, 49}, {57, 31}, TPlacement::plCentre},
-      {"window of a larger buffer, clipped", {100, 60}, {10, 5, 89, 54}, {70, 40}, TPlacement::plCentre},
-      {"small buffer centred both ways", {30, 10}, {0, 0, 29, 9}, {41, 17}, TPlacement::plCentre},
-      {"window scrolling a tall buffer", {80, 100}, {0, 30, 79, 54}, {80, 25}, TPlacement::plCentre, true},
-      {"wider than three change masks", {200, 6}, {0, 0, 199, 5}, {200, 6}, TPlacement::plTopLeft},
-      {"tiny", {3, 2}, {0, 0, 2, 1}, {5, 4}, TPlacement::plCentre},
-      {"one cell", {1, 1}, {0, 0, 0, 0}, {1, 1}, TPlacement::plTopLeft},
-  };
   for (const TColorMode mode : kModes) {
-    for (const TLayout& l : layouts) {
+    for (const TLayout& l : kLayouts) {
       for (std::uint32_t seed = 1; seed <= 3; ++seed) {
         std::mt19937 rng(seed);
         std::vector<TConsoleCell> cells(static_cast<std::size_t>(l.Buffer.X) * l.Buffer.Y);
@@ -228,6 +233,56 @@ TEST(TerminalEncoder, RandomFramesInEveryLayoutShowTheBuffer) {
         normal.Feed(enc.EncodeTranscript(cells, l.Buffer));
         ASSERT_TRUE(ShowsTranscript(normal, mode, cells, l.Buffer)) << l.Name << ", seed " << seed;
       }
+    }
+  }
+}
+
+// A half block from a few colours, so that equal neighbours and colour
+// runs are common; now and then any colour.
+TBlockCell RandomBlock(std::mt19937& rng) {
+  static const std::uint32_t colours[] = {0x000000, 0xC0C0C0, 0x102030, 0xFFFFFF, 0x800000};
+  auto colour = [&] { return rng() % 8 == 0 ? static_cast<std::uint32_t>(rng() & 0xFFFFFF) : colours[rng() % 5]; };
+  const std::uint32_t upper = colour();
+  return {upper, rng() % 3 == 0 ? upper : colour()};
+}
+
+// Frames of 24-bit half blocks in every layout, with now and then a frame
+// of console cells between them: after each, the terminal shows the
+// buffer, whatever the colour mode and with nothing left of the other kind.
+TEST(TerminalEncoder, RandomHalfBlockFramesInEveryLayoutShowTheBuffer) {
+  for (const TColorMode mode : kModes) {
+    for (const TLayout& l : kLayouts) {
+      std::mt19937 rng(5);
+      const std::size_t count = static_cast<std::size_t>(l.Buffer.X) * l.Buffer.Y;
+      std::vector<TBlockCell> blocks(count);
+      std::vector<TConsoleCell> cells(count);
+      for (auto& b : blocks) b = RandomBlock(rng);
+      TVtermScreen term(l.Terminal.X, l.Terminal.Y);
+      TTerminalEncoder enc(mode);
+      const TViewport v = PlaceViewport(l.Buffer, l.Window, l.Terminal, l.Placement);
+      for (int frame = 0; frame < 40; ++frame) {
+        const std::string where = std::string(l.Name) + ", frame " + std::to_string(frame) + ", mode " +
+                                  std::to_string(static_cast<int>(mode));
+        const TCoord cursor{static_cast<std::int32_t>(rng() % (l.Buffer.X + 2)) - 1,
+                            static_cast<std::int32_t>(rng() % (l.Buffer.Y + 2)) - 1};
+        if (frame % 9 == 4) {
+          for (auto& c : cells) c = RandomCell(rng);
+          term.Feed(enc.EncodeFrame(cells, l.Buffer, v, cursor));
+          ASSERT_TRUE(Shows(term, mode, cells, l.Buffer, v, cursor)) << where;
+          continue;
+        }
+        for (auto& b : blocks)
+          if (rng() % 4 == 0) b = RandomBlock(rng);
+        if (rng() % 15 == 0) enc.Invalidate();
+        term.Feed(enc.EncodeBlocks(blocks, l.Buffer, v, cursor));
+        ASSERT_TRUE(ShowsCells(term, v, cursor, [&](int x, int y) {
+          const TBlockCell& b = blocks[static_cast<std::size_t>(y) * l.Buffer.X + x];
+          return TShown{U'\u2580', TVtermScreen::kRgb | static_cast<std::int32_t>(b.Upper),
+                        TVtermScreen::kRgb | static_cast<std::int32_t>(b.Lower)};
+        })) << where;
+      }
+      EXPECT_EQ(enc.EncodeBlocks(blocks, l.Buffer, v, {-1, -1}).find("\xE2\x96\x80"), std::string_view::npos)
+          << l.Name << ": an unchanged frame sends no cell";
     }
   }
 }

@@ -63,7 +63,8 @@ TEST(OddTerminal, TinyTerminalsPlayAndEnd) {
 TEST(OddTerminal, SmallerTerminalClipsThenRecoversWhenEnlarged) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux not installed";
   TShowSession run("small");
-  run.Start(ShowProgram(), "exec PROGRAM --steps 6000", false, "", 40, 20);
+  // One terminal cell per console cell, so the picture is larger than the terminal.
+  run.Start(ShowProgram(), "exec PROGRAM --steps 6000 --cells text", false, "", 40, 20);
   ASSERT_TRUE(WaitFor([&] { return run.Showing(); })) << run.Tmux->Capture();
   // The top left of the picture fills the terminal, and the show goes on.
   EXPECT_TRUE(WaitFor([&] { return CountPainted(*run.Tmux, 40, 20, 0, 0, 40, 20).Inside == 40 * 20; }, 5));
@@ -83,7 +84,7 @@ TEST(OddTerminal, SmallerTerminalClipsThenRecoversWhenEnlarged) {
 TEST(OddTerminal, LargerTerminalCentresThePictureOnBlack) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux not installed";
   TShowSession run("large");
-  run.Start(ShowProgram(), "exec PROGRAM --steps 6000", false, "", 200, 70);
+  run.Start(ShowProgram(), "exec PROGRAM --steps 6000 --cells text", false, "", 200, 70);
   ASSERT_TRUE(WaitFor([&] { return run.Showing(); })) << run.Tmux->Capture();
   EXPECT_TRUE(WaitFor([&] { return ShowsCentredPicture(*run.Tmux, 200, 70); }, 5));
   // Around the picture: blank cells in the terminal's own background.

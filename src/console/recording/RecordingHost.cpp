@@ -8,15 +8,22 @@
 
 namespace vt {
 
+namespace {
+
+TCellMode RecordedMode(TCellMode cells) { return cells == TCellMode::ceAuto ? TCellMode::ceText : cells; }
+
+}  // namespace
+
 TRecordingHost::TRecordingHost(TClock& clock, const TRecordingHostSettings& settings)
     : Clock_(clock),
-      Screen_(settings.Terminal, settings.ColorMode,
-              settings.Title.empty() ? std::string(program_invocation_short_name) : settings.Title) {
+      Screen_(ModeSize(RecordedMode(settings.Cells), settings.Terminal), settings.ColorMode,
+              settings.Title.empty() ? std::string(program_invocation_short_name) : settings.Title,
+              RecordedMode(settings.Cells)) {
   StartCounter_ = Clock_.Counter();
   if (!settings.RecordFile.empty()) {
     TAsciicastHeader header;
-    header.Width = settings.Terminal.X;
-    header.Height = settings.Terminal.Y;
+    header.Width = Screen_.Terminal().X;
+    header.Height = Screen_.Terminal().Y;
     header.Title = settings.CastTitle;
     header.Env = {{"TERM", "xterm-256color"}};
     if (settings.ColorMode == TColorMode::cmTrueColor) header.Env.emplace_back("COLORTERM", "truecolor");

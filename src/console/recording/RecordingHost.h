@@ -20,10 +20,14 @@
 namespace vt {
 
 struct TRecordingHostSettings {
-  // The recorded terminal: the header's size. The show sizes its console to
+  // The recorded terminal in console cells. The show sizes its console to
   // 80 by 50, so that is the terminal the whole recording is made for.
   TCoord Terminal{80, 50};
   TColorMode ColorMode = TColorMode::cmAnsi16;
+  // How the console cells are recorded: the header's size is the terminal
+  // in that mode's cells (wide 160 by 50, blocks 80 by 25). Auto is text:
+  // a recording has no terminal to fit.
+  TCellMode Cells = TCellMode::ceText;
   std::string Title;       // what GetTitle reports before any SetTitle; empty: program name
   std::string RecordFile;  // empty: no recording, screen state only (pictures)
   std::string CastTitle;   // the recording header's title; empty: none
@@ -44,10 +48,13 @@ class TRecordingHost final : public TConsoleHost {
   // The next EscapePressed answers true.
   void PressEscape() { Escape_ = true; }
 
-  // The cells the terminal shows now, Terminal().X by Terminal().Y.
+  // The cells the console's terminal shows now, one cell each whatever the
+  // mode (the pictures are of the console), Terminal().X by Terminal().Y.
   // (Valid until the next call.)
   std::span<const TConsoleCell> TerminalCells() const;
-  TCoord Terminal() const { return Screen_.Terminal(); }
+  TCoord Terminal() const { return Screen_.ConsoleTerminal(); }
+  // The recorded terminal, in terminal cells: the header's size.
+  TCoord RecordedTerminal() const { return Screen_.Terminal(); }
   // The screen buffer (the console's view of it).
   std::span<const TConsoleCell> Screen() const { return Screen_.Screen(); }
   TCoord Size() const { return Screen_.Size(); }
