@@ -11,7 +11,7 @@ namespace {
 
 volatile std::sig_atomic_t gStopRequested = 0;
 
-void OnStopSignal(int) { gStopRequested = 1; }
+void OnStopSignal(int sig) { gStopRequested = sig; }
 
 // Offline runs have no terminal whose host would take the signals.
 void CatchStopSignals() {
@@ -64,6 +64,8 @@ TProgramHost MakeRecordingHost(const TOptions& options, TColorMode colorMode, co
 }
 
 }  // namespace
+
+int OfflineStopSignal() { return gStopRequested; }
 
 TColorMode ColorModeFor(std::optional<TColorMode> forced, std::string_view colorterm) {
   if (forced) return *forced;

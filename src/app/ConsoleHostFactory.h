@@ -39,4 +39,7 @@ struct TProgramHost {
 // constructor does.
 TProgramHost MakeConsoleHost(const TOptions& options, TColorMode colorMode, const std::string& castTitle);
 
+// The signal that asked an offline run to stop, 0 for none.
+int OfflineStopSignal();
+
 }  // namespace vt

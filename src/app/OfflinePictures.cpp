@@ -13,18 +13,18 @@ bool PictureDue(std::int64_t steps, std::int64_t every, std::int64_t& next) {
   return true;
 }
 
-TScreenshotter::TScreenshotter(std::filesystem::path dir, std::int32_t every, const TRecordingHost& host)
-    : Dir_(std::move(dir)), Every_(every), Next_(every), Host_(host), Font_(TPsfFont::LoadPictureFont()),
-      Painter_(Font_) {
-  Files_.MakeFolder(Dir_);
-}
+TScreenshotter::TScreenshotter(const std::filesystem::path& dir, std::int32_t every, const TRecordingHost& host)
+    : Folder_(dir), Every_(every), Next_(every), Host_(host), Font_(TPsfFont::LoadPictureFont()),
+      Painter_(Font_) {}
 
 void TScreenshotter::AfterUpdate(std::int64_t steps) {
   if (!PictureDue(steps, Every_, Next_)) return;
   char name[32];
   std::snprintf(name, sizeof name, "step-%06lld.png", static_cast<long long>(steps));
-  Files_.Add(Dir_ / name);
-  WritePng((Dir_ / name).string(), Painter_.Paint(Host_.TerminalCells(), Host_.Terminal().X, Host_.Terminal().Y));
+  const std::filesystem::path path = Folder_.Dir() / name;
+  auto file = std::make_unique<TOutputFile>(path, "Could not write picture " + path.string());
+  WritePng(*file, Painter_.Paint(Host_.TerminalCells(), Host_.Terminal().X, Host_.Terminal().Y));
+  Folder_.Add(std::move(file));
 }
 
 std::string SheetLabel(std::int64_t step, const TDemoMain& demo) {
@@ -39,15 +39,14 @@ std::string SheetLabel(std::int64_t step, const TDemoMain& demo) {
   return label;
 }
 
-TContactSheetTaker::TContactSheetTaker(std::string path, std::int32_t every, std::int32_t columns, std::int32_t scale,
+TContactSheetTaker::TContactSheetTaker(const std::string& path, std::int32_t every, std::int32_t columns, std::int32_t scale,
                                        const TRecordingHost& host, const TDemoMain& demo)
-    : Path_(std::move(path)), Every_(every), Next_(every), Host_(host), Demo_(demo),
+    : Out_(path, "Could not write picture " + path), Every_(every), Next_(every), Host_(host), Demo_(demo),
       Font_(TPsfFont::LoadPictureFont()), Sheet_(Font_, columns, scale) {}
 
 void TContactSheetTaker::Finish(const TRunEnd&) {
-  Files_.Add(Path_);
-  Sheet_.Write(Path_);
-  Files_.Keep();
+  Sheet_.Write(Out_);
+  Out_.Commit();
 }
 
 void TContactSheetTaker::AfterUpdate(std::int64_t steps) {

@@ -2,18 +2,19 @@
 // every N process steps, and a contact sheet of the same moments labelled
 // with the step and the scene on show. Both are step observers and paint
 // with the pictures' 8 by 8 font: the show's proportions, 640 by 400 pixels
-// for the 80 by 50 console. What they wrote is removed again unless they
-// finish.
+// for the 80 by 50 console. Their files go into temporary files
+// (TOutputFile), renamed over the files named when the run finishes; a run
+// that fails leaves the old files and removes what it made.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
 
-#include "app/OutputFiles.h"
 #include "app/StepObserver.h"
 #include "console/recording/CellPainter.h"
 #include "console/recording/ContactSheet.h"
+#include "console/recording/OutputFile.h"
 #include "console/recording/PsfFont.h"
 #include "console/recording/RecordingHost.h"
 
@@ -27,15 +28,17 @@ bool PictureDue(std::int64_t steps, std::int64_t every, std::int64_t& next);
 
 class TScreenshotter final : public TStepObserver {
  public:
-  // Creates the folder; raises vt::Exception ("Could not create folder <dir>").
-  TScreenshotter(std::filesystem::path dir, std::int32_t every, const TRecordingHost& host);
-  // Writes "step-000120.png" and so on.
+  // Creates the folder (TOutputFolder); raises vt::Exception ("Could not
+  // create folder <dir>").
+  TScreenshotter(const std::filesystem::path& dir, std::int32_t every, const TRecordingHost& host);
+  // Writes "step-000120.png" and so on, each complete but under a
+  // temporary name; raises vt::Exception ("Could not write picture <path>").
   void AfterUpdate(std::int64_t steps) override;
-  void Finish(const TRunEnd&) override { Files_.Keep(); }
+  // Renames every picture into place.
+  void Finish(const TRunEnd&) override { Folder_.Keep(); }
 
  private:
-  TOutputFiles Files_;
-  std::filesystem::path Dir_;
+  TOutputFolder Folder_;
   std::int64_t Every_;
   std::int64_t Next_;
   const TRecordingHost& Host_;
@@ -49,15 +52,18 @@ std::string SheetLabel(std::int64_t step, const TDemoMain& demo);
 
 class TContactSheetTaker final : public TStepObserver {
  public:
-  TContactSheetTaker(std::string path, std::int32_t every, std::int32_t columns, std::int32_t scale,
+  // Makes the sheet's temporary file at once, so an unwritable folder
+  // stops the run before it starts (vt::Exception "Could not write picture
+  // <path>").
+  TContactSheetTaker(const std::string& path, std::int32_t every, std::int32_t columns, std::int32_t scale,
                      const TRecordingHost& host, const TDemoMain& demo);
   void AfterUpdate(std::int64_t steps) override;
-  // Writes the sheet; raises vt::Exception as TContactSheet::Write.
+  // Writes the sheet and renames it over the file named; raises
+  // vt::Exception as TContactSheet::Write.
   void Finish(const TRunEnd&) override;
 
  private:
-  TOutputFiles Files_;
-  std::string Path_;
+  TOutputFile Out_;
   std::int64_t Every_;
   std::int64_t Next_;
   const TRecordingHost& Host_;

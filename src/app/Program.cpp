@@ -13,6 +13,7 @@
 #include "app/OfflinePictures.h"
 #include "app/SoundtrackTaker.h"
 #include "base/Random.h"
+#include "console/recording/OutputFile.h"
 #include "parts/ShowParts.h"
 #include "sequencing/DemoFx.h"
 #include "sequencing/DemoMain.h"
@@ -111,10 +112,24 @@ int RunProgram(const TOptions& options) {
 
   // Shutdown: the timer, the music, the console. What the host and the
   // extras still have to write is written before the console goes, so an
-  // unwritable recording, sound file or sheet is an error.
+  // unwritable recording, sound file or sheet is an error. Signals wait
+  // meanwhile: each output is renamed into place or removed first.
   timer.reset();
-  FinishObservers(observers, TRunEnd{demo->Finished()});
+  const int stopBefore = OfflineStopSignal();
+  {
+    const TDeferredSignals deferred;
+    try {
+      FinishObservers(observers, TRunEnd{demo->Finished()});
+    } catch (...) {
+      observers.clear();
+      throw;
+    }
+    observers.clear();
+  }
   FreeGlobals();
+  // A stop signal that came during the final writes: the outputs are
+  // complete, the run ends with the signal's status.
+  if (const int stop = OfflineStopSignal(); stop != 0 && stopBefore == 0) return 128 + stop;
   return 0;
 }
 

@@ -14,7 +14,6 @@ TSoundtrackTaker::TSoundtrackTaker(const std::string& wavPath, const TRecordingH
     HaltDemo();
   }
   Soundtrack_.Start(wavPath, Host_.ElapsedMicroseconds());
-  Files_.Add(wavPath);
 }
 
 void TSoundtrackTaker::AfterUpdate(std::int64_t) { Soundtrack_.RenderUntil(Host_.ElapsedMicroseconds()); }
@@ -22,7 +21,6 @@ void TSoundtrackTaker::AfterUpdate(std::int64_t) { Soundtrack_.RenderUntil(Host_
 void TSoundtrackTaker::Finish(const TRunEnd& end) {
   Soundtrack_.Finish(Host_.ElapsedMicroseconds(), end.ShowEnded ? TOfflineSoundtrack::TSoundEnd::seModuleEnd
                                                                 : TOfflineSoundtrack::TSoundEnd::seRecordingEnd);
-  Files_.Keep();
 }
 
 }  // namespace vt

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "app/OfflineSoundtrack.h"
-#include "app/OutputFiles.h"
 #include "app/StepObserver.h"
 #include "console/recording/RecordingHost.h"
 
@@ -23,12 +22,12 @@ class TSoundtrackTaker final : public TStepObserver {
 
   void AfterUpdate(std::int64_t steps) override;
   // Renders to the end and completes the file; raises when it could not be
-  // written. A taker destroyed before that (a failed run) removes the file.
+  // written. A taker destroyed before that (a failed run) removes its
+  // temporary file and leaves an old file as it was.
   void Finish(const TRunEnd& end) override;
 
  private:
   const TRecordingHost& Host_;
-  TOutputFiles Files_;  // before the soundtrack: removes the file once it is closed
   TOfflineSoundtrack Soundtrack_;
 };
 

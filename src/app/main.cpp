@@ -1,7 +1,9 @@
 // Program entry: the command line, then the show. Exit status 0 when the
 // show ends or Escape is pressed, 1 for an error or a start-up that stops
 // (HaltDemo; the message readable once the terminal has been given back, on
-// stderr offline), 2 for a bad command line.
+// stderr offline), 2 for a bad command line (outputs that clash included:
+// CheckOutputs), 128 + the signal for a signal during an offline run's
+// final writes.
 #include <cstdio>
 #include <exception>
 #include <string_view>
@@ -9,6 +11,7 @@
 
 #include "app/HaltDemo.h"
 #include "app/Options.h"
+#include "app/OutputCheck.h"
 #include "app/Program.h"
 
 int main(int argc, char** argv) {
@@ -25,6 +28,13 @@ int main(int argc, char** argv) {
   if (parsed.Options.Version) {
     std::printf("%s\n", vt::VersionText().c_str());
     return 0;
+  }
+  if (parsed.Options.Offline()) {
+    const std::string refused = vt::CheckOutputs(parsed.Options, vt::ShowInputs());
+    if (!refused.empty()) {
+      std::fprintf(stderr, "vorthalune: %s\n", refused.c_str());
+      return 2;
+    }
   }
   try {
     return vt::RunProgram(parsed.Options);

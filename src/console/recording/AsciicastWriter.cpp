@@ -6,7 +6,6 @@
 
 #include "base/Exception.h"
 #include "console/Cp437.h"
-#include "platform/Files.h"
 
 namespace vt {
 
@@ -46,9 +45,8 @@ std::string TAsciicastWriter::HexColor(TColor color) {
   return text;
 }
 
-TAsciicastWriter::TAsciicastWriter(const std::string& path, const TAsciicastHeader& header) : Path_(path) {
-  File_ = std::fopen(path.c_str(), "wb");
-  if (!File_) throw Exception("Could not write recording " + path);
+TAsciicastWriter::TAsciicastWriter(const std::string& path, const TAsciicastHeader& header)
+    : Out_(std::make_unique<TOutputFile>(path, "Could not write recording " + path)) {
   std::string line = "{\"version\": 2, \"width\": " + std::to_string(header.Width) +
                      ", \"height\": " + std::to_string(header.Height);
   if (!header.Title.empty()) line += ", \"title\": " + JsonText(header.Title);
@@ -68,39 +66,33 @@ TAsciicastWriter::TAsciicastWriter(const std::string& path, const TAsciicastHead
     line += HexColor(header.Palette[AnsiIndex(ansi)]);
   }
   line += "\"}}\n";
-  if (std::fwrite(line.data(), 1, line.size(), File_) != line.size()) Failed_ = true;
+  Put(line);
 }
 
-TAsciicastWriter::~TAsciicastWriter() {
-  if (File_) std::fclose(File_);
+TAsciicastWriter::~TAsciicastWriter() = default;
+
+void TAsciicastWriter::Put(const std::string& text) {
+  if (!Failed_ && std::fwrite(text.data(), 1, text.size(), Out_->Stream()) != text.size()) Failed_ = true;
 }
 
 void TAsciicastWriter::Output(std::int64_t microseconds, std::span<const char> bytes) {
-  if (!File_ || bytes.empty()) return;
+  if (!Out_ || bytes.empty()) return;
   char stamp[32];
   std::snprintf(stamp, sizeof stamp, "[%" PRId64 ".%06" PRId64 ", \"o\", ", microseconds / 1000000,
                 microseconds % 1000000);
   Line_.assign(stamp);
   AppendJsonString(Line_, bytes);
   Line_ += "]\n";
-  if (std::fwrite(Line_.data(), 1, Line_.size(), File_) != Line_.size()) Failed_ = true;
+  Put(Line_);
 }
 
 void TAsciicastWriter::Close() {
-  if (!File_) return;
-  const bool closed = std::fclose(File_) == 0;
-  File_ = nullptr;
-  if (!closed || Failed_) {
-    RemoveUnfinished(Path_);
-    throw Exception("Could not write recording " + Path_);
-  }
+  if (!Out_) return;
+  const std::unique_ptr<TOutputFile> out = std::move(Out_);
+  if (Failed_) throw Exception(out->Error());
+  out->Commit();
 }
 
-void TAsciicastWriter::Discard() {
-  if (!File_) return;
-  std::fclose(File_);
-  File_ = nullptr;
-  RemoveUnfinished(Path_);
-}
+void TAsciicastWriter::Discard() { Out_.reset(); }
 
 }  // namespace vt

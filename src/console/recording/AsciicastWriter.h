@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "console/recording/CellPainter.h"
+#include "console/recording/OutputFile.h"
 
 namespace vt {
 
@@ -27,8 +28,9 @@ struct TAsciicastHeader {
 
 class TAsciicastWriter {
  public:
-  // Creates (truncates) `path` and writes the header. No wall-clock
-  // timestamp is written, so equal runs give equal files.
+  // Starts the recording in a temporary file beside `path` (TOutputFile)
+  // and writes the header. No wall-clock timestamp is written, so equal
+  // runs give equal files.
   // Raises vt::Exception("Could not write recording <path>").
   TAsciicastWriter(const std::string& path, const TAsciicastHeader& header);
   ~TAsciicastWriter();
@@ -36,13 +38,15 @@ class TAsciicastWriter {
   TAsciicastWriter& operator=(const TAsciicastWriter&) = delete;
 
   // One output event at `microseconds` since the start; empty output is
-  // skipped. `bytes` is UTF-8 terminal output.
+  // skipped. `bytes` is UTF-8 terminal output. After a failed write nothing
+  // more is written and Failed answers true.
   void Output(std::int64_t microseconds, std::span<const char> bytes);
-  // Flushes and closes; when anything could not be written, removes the
-  // file (RemoveUnfinished) and raises as above.
+  bool Failed() const { return Failed_; }
+  // Flushes, syncs and renames the file over `path`; when anything could
+  // not be written, removes it (the old file stays) and raises as above.
   void Close();
-  // Closes and removes the file (RemoveUnfinished): the run it records
-  // failed. Nothing once closed.
+  // Removes the temporary file: the run it records failed and the old
+  // file stays. Nothing once closed.
   void Discard();
 
   // JSON text of a string value, quotes included (exposed for tests).
@@ -51,8 +55,9 @@ class TAsciicastWriter {
   static std::string HexColor(TColor color);
 
  private:
-  std::string Path_;
-  std::FILE* File_ = nullptr;
+  void Put(const std::string& text);
+
+  std::unique_ptr<TOutputFile> Out_;  // null once closed or discarded
   bool Failed_ = false;
   std::string Line_;  // reused for every event
 };

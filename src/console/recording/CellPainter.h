@@ -56,12 +56,18 @@ class TCellPainter {
   TConsolePalette Palette_;
 };
 
+class TOutputFile;
+
 // Writes an 8-bit RGB PNG row by row, top first, for pictures too large to
-// hold whole. Raises vt::Exception ("Could not write picture <path>") when
-// the file cannot be written, also from Close when rows are missing.
+// hold whole. Raises vt::Exception ("Could not write picture <path>", or
+// the output file's error) when the file cannot be written, also from
+// Close when rows are missing.
 class TPngRowWriter {
  public:
+  // Into the file named: Close renames it over the old one (TOutputFile).
   TPngRowWriter(const std::string& path, int width, int height);
+  // Into an output file made before: Close completes it; the caller commits.
+  TPngRowWriter(TOutputFile& out, int width, int height);
   ~TPngRowWriter();
   TPngRowWriter(const TPngRowWriter&) = delete;
   TPngRowWriter& operator=(const TPngRowWriter&) = delete;
@@ -71,6 +77,8 @@ class TPngRowWriter {
   void Close();
 
  private:
+  TPngRowWriter(std::unique_ptr<TOutputFile> owned, int width, int height);
+
   struct TState;
   std::string Error_;
   int Height_;
@@ -78,8 +86,10 @@ class TPngRowWriter {
   std::unique_ptr<TState> State_;
 };
 
-// Writes `image` as an 8-bit RGB PNG. Raises vt::Exception
-// ("Could not write picture <path>") when the file cannot be written.
+// Writes `image` as an 8-bit RGB PNG into `out` and completes it (the
+// caller commits), or into the file named. Raises vt::Exception ("Could not
+// write picture <path>") when the file cannot be written.
+void WritePng(TOutputFile& out, const TRgbImage& image);
 void WritePng(const std::string& path, const TRgbImage& image);
 
 }  // namespace vt

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "base/Exception.h"
+#include "console/recording/OutputFile.h"
 
 namespace vt {
 
@@ -77,9 +78,27 @@ void TContactSheet::PaintTile(std::size_t index, TRgbImage& strip, int x0, TRgbI
   }
 }
 
+TSheetSize TContactSheet::SizeFor(std::int64_t pictures, int columns, int scale, int cols, int rows, int fontHeight) {
+  const std::int64_t gridColumns = std::max<std::int64_t>(1, std::min<std::int64_t>(columns, pictures));
+  const std::int64_t gridRows = (pictures + gridColumns - 1) / gridColumns;
+  const std::int64_t width = kGap + gridColumns * (cols * TPsfFont::Width() / scale + kGap);
+  const std::int64_t height = kGap + gridRows * (fontHeight + rows * fontHeight / scale + kGap);
+  return {width, height, pictures * cols * rows * static_cast<std::int64_t>(sizeof(TConsoleCell))};
+}
+
+bool TSheetSize::Fits() const {
+  return Width <= TContactSheet::kMaxSide && Height <= TContactSheet::kMaxSide && KeptBytes <= TContactSheet::kMaxKeptBytes;
+}
+
 void TContactSheet::Write(const std::string& path) const {
-  if (Count() == 0) throw Exception("No pictures for the contact sheet " + path);
-  TPngRowWriter writer(path, Width(), Height());
+  TOutputFile out(path, "Could not write picture " + path);
+  Write(out);
+  out.Commit();
+}
+
+void TContactSheet::Write(TOutputFile& out) const {
+  if (Count() == 0) throw Exception("No pictures for the contact sheet " + out.Target().string());
+  TPngRowWriter writer(out, Width(), Height());
   const int tileWidth = PictureWidth() + kGap;
   TRgbImage strip(Width(), kGap + TileHeight());
   TRgbImage full(Cols_ * TPsfFont::Width(), Rows_ * Font_.Height());

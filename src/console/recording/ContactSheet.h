@@ -15,9 +15,23 @@
 
 namespace vt {
 
+class TOutputFile;
+
+// A sheet's size in pixels and the bytes its pictures take while the run
+// lasts.
+struct TSheetSize {
+  std::int64_t Width = 0, Height = 0, KeptBytes = 0;
+  // Within kMaxSide by kMaxSide pixels and kMaxKeptBytes.
+  bool Fits() const;
+};
+
 class TContactSheet {
  public:
   static constexpr int kGap = 4;  // pixels between pictures and around the grid
+  // libpng's default limit for a picture's width and height (the format's
+  // own is 2^31 - 1), and the memory the kept pictures may take.
+  static constexpr std::int64_t kMaxSide = 1'000'000;
+  static constexpr std::int64_t kMaxKeptBytes = std::int64_t{256} << 20;
 
   // columns: pictures in a row (at least 1). scale: 1, 2 or 4; pictures are
   // reduced by that factor (each pixel the mean of scale x scale), labels
@@ -39,11 +53,18 @@ class TContactSheet {
   int Width() const { return kGap + GridColumns() * (PictureWidth() + kGap); }
   int Height() const { return kGap + GridRows() * (TileHeight() + kGap); }
 
+  // The size a sheet of `pictures` pictures of cols by rows console cells
+  // would have, known before any is taken.
+  static TSheetSize SizeFor(std::int64_t pictures, int columns, int scale, int cols, int rows, int fontHeight);
+
   // Writes the sheet as a PNG, one row of the grid at a time, so a long run
-  // never needs the whole picture in memory. Raises vt::Exception ("Could
-  // not write picture <path>"; "No pictures for the contact sheet <path>"
-  // when nothing was added).
+  // never needs the whole picture in memory: into the file named (renamed
+  // over the old one when complete), or into an output file made before,
+  // completed and left to the caller to commit. Raises vt::Exception
+  // ("Could not write picture <path>"; "No pictures for the contact sheet
+  // <path>" when nothing was added).
   void Write(const std::string& path) const;
+  void Write(TOutputFile& out) const;
 
  private:
   void PaintTile(std::size_t index, TRgbImage& strip, int x0, TRgbImage& full) const;

@@ -6,17 +6,16 @@
 
 #include "base/Exception.h"
 #include "console/recording/CellPainter.h"
+#include "console/recording/OutputFile.h"
 
 namespace vt {
 
 struct TPngRowWriter::TState {
   png_structp png = nullptr;
   png_infop info = nullptr;
-  FILE* file = nullptr;
-  ~TState() {
-    png_destroy_write_struct(&png, info ? &info : nullptr);
-    if (file) std::fclose(file);
-  }
+  std::unique_ptr<TOutputFile> owned;  // the file named, with the path constructor
+  TOutputFile* out = nullptr;
+  ~TState() { png_destroy_write_struct(&png, info ? &info : nullptr); }
 };
 
 namespace {
@@ -50,14 +49,21 @@ bool End(png_structp png) {
 }  // namespace
 
 TPngRowWriter::TPngRowWriter(const std::string& path, int width, int height)
-    : Error_("Could not write picture " + path), Height_(height), State_(std::make_unique<TState>()) {
-  if (width <= 0 || height <= 0) throw Exception(Error_);
-  State_->file = std::fopen(path.c_str(), "wb");
-  if (!State_->file) throw Exception(Error_);
+    : TPngRowWriter(std::make_unique<TOutputFile>(path, "Could not write picture " + path), width, height) {}
+
+TPngRowWriter::TPngRowWriter(TOutputFile& out, int width, int height)
+    : Error_(out.Error()), Height_(height), State_(std::make_unique<TState>()) {
+  State_->out = &out;
+  if (width <= 0 || height <= 0 || !out.Stream()) throw Exception(Error_);
   State_->png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnPngError, OnPngWarning);
   if (!State_->png) throw Exception(Error_);
   State_->info = png_create_info_struct(State_->png);
-  if (!State_->info || !Begin(State_->png, State_->info, State_->file, width, height)) throw Exception(Error_);
+  if (!State_->info || !Begin(State_->png, State_->info, out.Stream(), width, height)) throw Exception(Error_);
+}
+
+TPngRowWriter::TPngRowWriter(std::unique_ptr<TOutputFile> owned, int width, int height)
+    : TPngRowWriter(*owned, width, height) {
+  State_->owned = std::move(owned);
 }
 
 TPngRowWriter::~TPngRowWriter() = default;
@@ -68,18 +74,27 @@ void TPngRowWriter::WriteRow(const std::uint8_t* rgb) {
 }
 
 void TPngRowWriter::Close() {
-  if (!State_->file) return;
-  const bool ok = Rows_ == Height_ && End(State_->png);
-  const bool closed = std::fclose(State_->file) == 0;
-  State_->file = nullptr;
-  if (!ok || !closed) throw Exception(Error_);
+  if (!State_->out) return;
+  TOutputFile& out = *State_->out;
+  State_->out = nullptr;
+  if (Rows_ != Height_ || !End(State_->png)) throw Exception(Error_);
+  if (State_->owned) {
+    out.Commit();
+  } else {
+    out.Complete();
+  }
+}
+
+void WritePng(TOutputFile& out, const TRgbImage& image) {
+  TPngRowWriter writer(out, image.Width, image.Height);
+  for (int y = 0; y < image.Height; ++y) writer.WriteRow(image.Row(y));
+  writer.Close();
 }
 
 void WritePng(const std::string& path, const TRgbImage& image) {
-  if (image.Width <= 0 || image.Height <= 0) throw Exception("Could not write picture " + path);
-  TPngRowWriter writer(path, image.Width, image.Height);
-  for (int y = 0; y < image.Height; ++y) writer.WriteRow(image.Row(y));
-  writer.Close();
+  TOutputFile out(path, "Could not write picture " + path);
+  WritePng(out, image);
+  out.Commit();
 }
 
 }  // namespace vt

@@ -109,7 +109,8 @@ bool TRecordingHost::WriteOutput(std::span<const TConsoleCell> cells, TCoord buf
 }
 
 bool TRecordingHost::EscapePressed() {
-  const bool pressed = Escape_ || (StopFlag_ && *StopFlag_ != 0);
+  // A write that failed ends the run at once; Close reports it.
+  const bool pressed = Escape_ || (StopFlag_ && *StopFlag_ != 0) || (Writer_ && Writer_->Failed());
   Escape_ = false;
   return pressed;
 }

@@ -64,9 +64,11 @@ class TRecordingHost final : public TConsoleHost {
   std::int64_t ElapsedMicroseconds() const;
 
   // The run is complete: writes the leaving bytes and closes the
-  // recording; raises when the file could not be written. Later calls do
-  // nothing. Freeing the console (or the host) before Close means the run
-  // failed: the recording is removed, so nothing half-written stays.
+  // recording (renamed over the file named); raises when the file could
+  // not be written. Later calls do nothing. A write that fails during the
+  // run stops it: EscapePressed answers true from then on. Freeing the
+  // console (or the host) before Close means the run failed: the
+  // recording's temporary file is removed and an old file stays.
   void Close();
 
   THandle StdOutputHandle() override { return 1; }

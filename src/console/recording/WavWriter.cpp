@@ -22,27 +22,22 @@ void PutTag(std::uint8_t* at, const char (&tag)[5]) { std::copy_n(tag, 4, at); }
 }  // namespace
 
 TWavWriter::TWavWriter(const std::string& path, int sampleRate, int channels)
-    : Path_(path), SampleRate_(sampleRate), Channels_(channels) {
-  if (sampleRate <= 0 || channels <= 0) throw Exception("Could not write sound file " + path);
-  File_ = std::fopen(path.c_str(), "wb");
-  if (!File_) throw Exception("Could not write sound file " + path);
-  WriteHeader(0);
+    : Error_("Could not write sound file " + path), SampleRate_(sampleRate), Channels_(channels) {
+  if (sampleRate <= 0 || channels <= 0) throw Exception(Error_);
+  Out_ = std::make_unique<TOutputFile>(path, Error_);
+  WriteHeader(*Out_, 0);
 }
 
-TWavWriter::~TWavWriter() {
-  if (!File_) return;
-  const std::int64_t bytes = Frames_ * Channels_ * 2;
-  if (!Failed_ && bytes <= kMaxDataBytes && std::fseek(File_, 0, SEEK_SET) == 0) {
-    WriteHeader(static_cast<std::uint32_t>(bytes));
-  }
-  std::fclose(File_);
-}
+TWavWriter::~TWavWriter() = default;
 
 void TWavWriter::Put(const void* data, std::size_t bytes) {
-  if (File_ && !Failed_ && std::fwrite(data, 1, bytes, File_) != bytes) Failed_ = true;
+  if (!Out_) throw Exception(Error_);
+  DataBytes_ += static_cast<std::int64_t>(bytes);
+  if (DataBytes_ > kMaxDataBytes) throw Exception(Error_);
+  Out_->Write(data, bytes);
 }
 
-void TWavWriter::WriteHeader(std::uint32_t dataBytes) {
+void TWavWriter::WriteHeader(TOutputFile& out, std::uint32_t dataBytes) const {
   const auto blockAlign = static_cast<std::uint32_t>(Channels_ * 2);
   std::array<std::uint8_t, kHeaderBytes> h{};
   PutTag(&h[0], "RIFF");
@@ -58,7 +53,7 @@ void TWavWriter::WriteHeader(std::uint32_t dataBytes) {
   PutLe(&h[34], 16, 2);  // bits per sample
   PutTag(&h[36], "data");
   PutLe(&h[40], dataBytes, 4);
-  Put(h.data(), h.size());
+  out.Write(h.data(), h.size());
 }
 
 void TWavWriter::Write(std::span<const std::int16_t> samples) {
@@ -84,16 +79,11 @@ void TWavWriter::WriteSilence(std::int64_t frames) {
 }
 
 void TWavWriter::Close() {
-  if (!File_) return;
-  const std::int64_t bytes = Frames_ * Channels_ * 2;
-  if (bytes > kMaxDataBytes) Failed_ = true;
-  if (!Failed_) {
-    if (std::fseek(File_, 0, SEEK_SET) != 0) Failed_ = true;
-    WriteHeader(static_cast<std::uint32_t>(bytes));
-  }
-  const bool closed = std::fclose(File_) == 0;
-  File_ = nullptr;
-  if (!closed || Failed_) throw Exception("Could not write sound file " + Path_);
+  if (!Out_) return;
+  const std::unique_ptr<TOutputFile> out = std::move(Out_);
+  if (std::fseek(out->Stream(), 0, SEEK_SET) != 0) throw Exception(Error_);
+  WriteHeader(*out, static_cast<std::uint32_t>(DataBytes_));
+  out->Commit();
 }
 
 }  // namespace vt

@@ -3,20 +3,22 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
+
+#include "console/recording/OutputFile.h"
 
 namespace vt {
 
 class TWavWriter {
  public:
-  // Creates (truncates) `path` and writes the header. Raises
-  // vt::Exception("Could not write sound file <path>").
+  // Starts the file in a temporary file beside `path` (TOutputFile) and
+  // writes the header. Raises vt::Exception("Could not write sound file
+  // <path>"), here and at the first write that fails.
   TWavWriter(const std::string& path, int sampleRate, int channels);
-  // Completes the header of a file that was not closed (after an error
-  // elsewhere), so what was written stays playable.
+  // A file not closed (the run failed) is removed; an old file stays.
   ~TWavWriter();
   TWavWriter(const TWavWriter&) = delete;
   TWavWriter& operator=(const TWavWriter&) = delete;
@@ -28,17 +30,18 @@ class TWavWriter {
   int SampleRate() const { return SampleRate_; }
   int Channels() const { return Channels_; }
 
-  // Fills in the sizes and closes; raises as above when anything could not
-  // be written (or the data outgrew the format's 4 GB). Later calls do
-  // nothing.
+  // Fills in the sizes, closes and renames the file over `path`; raises as
+  // above when anything could not be written. Data beyond the format's
+  // 4 GB raises at once. Later calls do nothing.
   void Close();
 
  private:
-  void WriteHeader(std::uint32_t dataBytes);
+  void WriteHeader(TOutputFile& out, std::uint32_t dataBytes) const;
   void Put(const void* data, std::size_t bytes);
 
-  std::string Path_;
-  std::FILE* File_ = nullptr;
+  std::string Error_;
+  std::unique_ptr<TOutputFile> Out_;  // null once closed
+  std::int64_t DataBytes_ = 0;
   int SampleRate_;
   int Channels_;
   std::int64_t Frames_ = 0;
