@@ -36,14 +36,16 @@ TEST(AsciicastWriter, WritesHeaderAndEvents) {
   EXPECT_EQ(test::ReadText(path), expected);
 }
 
-TEST(AsciicastWriter, DiscardRemovesTheFileOfAFailedRun) {
+TEST(AsciicastWriter, DiscardKeepsTheOldFileAndLeavesNoOther) {
   const test::TTempDir dir("cast");
   const std::string path = dir.File("a.cast");
+  test::WriteText(path, "the old recording");
   TAsciicastWriter writer(path, TAsciicastHeader{});
   writer.Output(0, std::string_view("x"));
-  ASSERT_TRUE(std::filesystem::exists(path));
+  EXPECT_EQ(test::ReadText(path), "the old recording") << "nothing is written in place";
   writer.Discard();
-  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_EQ(test::ReadText(path), "the old recording");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), std::filesystem::directory_iterator()), 1);
   EXPECT_NO_THROW(writer.Close());  // nothing left to close
 }
 
@@ -52,6 +54,7 @@ TEST(AsciicastWriter, ReportsAFileItCannotWrite) {
   if (std::filesystem::exists("/dev/full")) {
     TAsciicastWriter writer("/dev/full", TAsciicastHeader{});
     writer.Output(0, std::string(100000, 'x'));
+    EXPECT_TRUE(writer.Failed()) << "the first failed write is seen at once";
     EXPECT_THROW(writer.Close(), Exception);
   }
 }

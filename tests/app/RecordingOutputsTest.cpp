@@ -58,17 +58,15 @@ TEST(WavWriter, WritesAPcmHeaderAndLittleEndianSamples) {
                                              0, 0, 0, 0, 0, 0, 0, 0}));
 }
 
-TEST(WavWriter, AnUnclosedFileStillGetsItsSizesAndFailuresRaise) {
+TEST(WavWriter, AnUnclosedFileLeavesTheOldOneAndFailuresRaise) {
   TTempDir dir;
+  test::WriteText(dir.File("cut.wav"), "the old sound");
   {
     TWavWriter wav(dir.File("cut.wav"), 22050, 1);
     wav.WriteSilence(3);
   }  // left without Close, as when the run stops with an error
-  const auto b = ReadBytes(dir.File("cut.wav"));
-  ASSERT_EQ(b.size(), 44u + 6);
-  EXPECT_EQ(Le(b, 40, 4), 6u);
-  EXPECT_EQ(Le(b, 4, 4), 42u);
-  EXPECT_EQ(Le(b, 22, 2), 1u);
+  EXPECT_EQ(test::ReadText(dir.File("cut.wav")), "the old sound");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
 
   try {
     TWavWriter wav("/nonexistent/dir/a.wav", 44100, 2);
@@ -78,8 +76,7 @@ TEST(WavWriter, AnUnclosedFileStillGetsItsSizesAndFailuresRaise) {
   }
   if (fs::exists("/dev/full")) {
     TWavWriter full("/dev/full", 44100, 2);
-    full.WriteSilence(100000);
-    EXPECT_THROW(full.Close(), Exception);
+    EXPECT_THROW(full.WriteSilence(100000), Exception) << "the first failed write raises";
   }
 }
 
