@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <csignal>
 #include <filesystem>
 
 #include "base/Exception.h"
@@ -114,6 +115,24 @@ TEST_F(OutputFolderTest, AKeptFolderHasEveryFileAndAFolderThatCannotBeMadeRaises
   EXPECT_EQ(Entries(Root / "shots"), 2u);
   test::WriteText(Root / "file", "x");
   EXPECT_THROW(TOutputFolder(Root / "file" / "shots"), Exception);
+}
+
+volatile std::sig_atomic_t gCaught = 0;
+void OnSignal(int sig) { gCaught = sig; }
+
+TEST(DeferredSignals, ASignalDuringTheFinalWritesArrivesOnceTheyAreDone) {
+  struct sigaction action {}, old {};
+  action.sa_handler = OnSignal;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(SIGTERM, &action, &old);
+  gCaught = 0;
+  {
+    const TDeferredSignals deferred;
+    std::raise(SIGTERM);
+    EXPECT_EQ(gCaught, 0) << "delivered in the middle of the writes";
+  }
+  EXPECT_EQ(gCaught, SIGTERM);
+  ::sigaction(SIGTERM, &old, nullptr);
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ TEST_F(ProgramFixture, MissingGfxFolderFailsWithTheMessageOnStderrAndNoRecording
   EXPECT_FALSE(fs::exists(Dir / "empty" / "gfx"));
 }
 
-TEST_F(ProgramFixture, ErrorDuringLoadingReportsAndLeavesNoRecording) {
+TEST_F(ProgramFixture, ErrorDuringLoadingReportsAndLeavesTheOldRecording) {
   // A picture the first part needs is missing: its loader raises.
   for (const auto& entry : fs::directory_iterator(Dir / "show" / "gfx")) {
     if (entry.path().extension() == ".tga") fs::remove(entry.path());
@@ -62,7 +62,10 @@ TEST_F(ProgramFixture, ErrorDuringLoadingReportsAndLeavesNoRecording) {
   EXPECT_EQ(run.Status, 1);
   EXPECT_EQ(run.Err.rfind("vorthalune: ", 0), 0u) << run.Err;
   EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1);
-  EXPECT_FALSE(fs::exists(Dir / "error.cast")) << "the half-written recording is removed";
+  EXPECT_EQ(test::ReadText(Dir / "error.cast"), "an older recording") << "the half-written recording replaces it";
+  for (const auto& entry : fs::directory_iterator(Dir)) {
+    EXPECT_EQ(entry.path().filename().string().rfind("error.cast.", 0), std::string::npos) << "left " << entry.path();
+  }
 }
 
 TEST_F(ProgramFixture, RecordingsRepeatAndMatchTheirPictures) {
