@@ -71,6 +71,19 @@ TEST_F(OutputFileTest, DevicesAreWrittenDirectlyAndFoldersRefused) {
   TOutputFile viaLink(Root / "link", "error");
   viaLink.Commit();
   EXPECT_TRUE(fs::is_symlink(Root / "link")) << "a link to a device is written through";
+  // A link to an open file of the process (/dev/stdout with the output
+  // redirected to a file) is written through: the link stays.
+  std::FILE* redirected = std::fopen((Root / "redirected").c_str(), "w+");
+  ASSERT_NE(redirected, nullptr);
+  fs::create_symlink("/proc/self/fd/" + std::to_string(::fileno(redirected)), Root / "stdout");
+  {
+    TOutputFile viaFd(Root / "stdout", "error");
+    Write(viaFd, "through");
+    viaFd.Commit();
+  }
+  std::fclose(redirected);
+  EXPECT_TRUE(fs::is_symlink(Root / "stdout"));
+  EXPECT_EQ(test::ReadText(Root / "redirected"), "through");
   fs::create_directory(Root / "dir");
   EXPECT_THROW(TOutputFile(Root / "dir", "error"), Exception);
   EXPECT_THROW(TOutputFile(Root / "none" / "a.cast", "error"), Exception);

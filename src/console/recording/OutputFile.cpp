@@ -19,6 +19,16 @@ namespace {
 
 enum class TTargetKind { tkReplace, tkDevice, tkRefused };
 
+// A link in /dev (/dev/stdout, /dev/fd/1) or one to a process's open file
+// (/proc/self/fd/1).
+bool IsDescriptorLink(const fs::path& link) {
+  std::error_code error;
+  const fs::path to = fs::read_symlink(link, error);
+  if (error) return false;
+  const fs::path folder = fs::weakly_canonical(fs::absolute(link, error).parent_path(), error);
+  return folder.string().starts_with("/dev") || to.string().starts_with("/proc/") || to.string().starts_with("/dev/fd/");
+}
+
 // What is at the target: nothing, a regular file or a symlink that does not
 // lead to a device is replaced; a character device or a FIFO is written.
 TTargetKind KindOf(const fs::path& target) {
@@ -27,7 +37,9 @@ TTargetKind KindOf(const fs::path& target) {
   if (S_ISLNK(st.st_mode)) {
     struct stat to {};
     const bool device = ::stat(target.c_str(), &to) == 0 && (S_ISCHR(to.st_mode) || S_ISFIFO(to.st_mode));
-    return device ? TTargetKind::tkDevice : TTargetKind::tkReplace;
+    // /dev/stdout and its kind lead to an open file of the process (through
+    // /proc): they are written through, never replaced.
+    return device || IsDescriptorLink(target) ? TTargetKind::tkDevice : TTargetKind::tkReplace;
   }
   if (S_ISREG(st.st_mode)) return TTargetKind::tkReplace;
   if (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode)) return TTargetKind::tkDevice;

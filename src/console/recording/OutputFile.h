@@ -4,8 +4,9 @@
 // gets (0666 less the umask), and renamed over the target once complete
 // and on disk; until then the old file stays as it was, and a file not
 // committed is removed. A character device or a FIFO, named directly or
-// through a symlink (/dev/null, /dev/stdout on a pipe), is written directly:
-// it has no folder to hold a temporary file and nothing to keep.
+// through a symlink (/dev/null, /dev/stdout on a pipe), and a link to an
+// open file of the process (/dev/stdout redirected to a file), are written
+// directly: there is no folder to hold a temporary file and nothing to keep.
 #pragma once
 
 #include <csignal>
