@@ -70,8 +70,4 @@ char32_t Cp437ToUnicode(std::uint8_t code) { return Lookup(code); }
 
 constexpr std::array<TUtf8Char, 256> kCp437Utf8Table = MakeUtf8Table();
 
-void AppendCp437AsUtf8(std::string_view text, std::string& out) {
-  for (const char c : text) out.append(Cp437Utf8(static_cast<std::uint8_t>(c)).View());
-}
-
 }  // namespace vt

@@ -23,10 +23,6 @@ extern const std::array<TUtf8Char, 256> kCp437Utf8Table;
 // Inline: the encoder calls it for every cell it sends.
 inline const TUtf8Char& Cp437Utf8(std::uint8_t code) { return kCp437Utf8Table[code]; }
 
-// Appends the UTF-8 form of CP437 text. No byte of the result is a C0 or C1
-// control, so any text is safe inside an escape sequence.
-void AppendCp437AsUtf8(std::string_view text, std::string& out);
-
 struct TRgb {
   std::uint8_t R, G, B;
   friend bool operator==(const TRgb&, const TRgb&) = default;

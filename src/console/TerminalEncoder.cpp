@@ -9,6 +9,7 @@
 #include "console/Cp437.h"
 #include "console/TerminalBytes.h"
 #include "console/TerminalTables.h"
+#include "console/Utf8Text.h"
 
 namespace vt {
 
@@ -40,7 +41,7 @@ char* terminal::WriteLongNumber(char* p, std::int32_t n) {
 
 void AppendTitleSequence(std::string_view title, std::string& out) {
   out.append("\x1b]2;");
-  AppendCp437AsUtf8(title, out);
+  AppendTerminalText(title, out);
   out.push_back('\a');
 }
 

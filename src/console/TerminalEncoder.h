@@ -30,8 +30,9 @@ inline constexpr std::string_view kTerminalEnter = "\x1b[?1049h\x1b[22;0t\x1b[0m
 inline constexpr std::string_view kTerminalLeave =
     "\x1b[?2026l\x1b[0m\x1b[?25h\x1b[?1049l\x1b[23;0t";
 
-// Appends the window-title sequence (OSC 2) for a code page 437 title. The
-// UTF-8 text holds no control byte, so no title can end it early.
+// Appends the window-title sequence (OSC 2) for a UTF-8 title (text from
+// the user's locale): invalid bytes show as U+FFFD and control characters
+// are left out, so no title can end the sequence early.
 void AppendTitleSequence(std::string_view title, std::string& out);
 
 // The colour mode the terminal announces through COLORTERM (empty when

@@ -448,7 +448,7 @@ TEST(TerminalEncoder, TitleSequenceCannotBeBrokenOutOf) {
   AppendTitleSequence("Vorthalune\x1b]0;x\a\x07\x9b" "FPS", out);
   TVtermScreen term(20, 2);
   term.Feed(out);
-  EXPECT_EQ(term.Title(), "Vorthalune\u2190]0;x\u2022\u2022\u00A2FPS");
+  EXPECT_EQ(term.Title(), "Vorthalune]0;x\uFFFDFPS");  // controls left out, 0x9b invalid UTF-8
   EXPECT_EQ(term.At(0, 0).Char, U' ');  // nothing leaked onto the screen
 }
 

@@ -6,25 +6,34 @@
 
 #include "base/Exception.h"
 #include "console/Cp437.h"
+#include "console/Utf8Text.h"
 
 namespace vt {
 
 namespace {
+// A JSON string (RFC 8259) of UTF-8 text: quote and backslash escaped,
+// control characters (C0, DEL, C1) as \u00XX, invalid bytes as U+FFFD, so
+// any bytes give valid JSON. ASCII is copied without decoding.
 void AppendJsonString(std::string& out, std::span<const char> bytes) {
   static const char kHex[] = "0123456789abcdef";
+  const std::string_view text(bytes.data(), bytes.size());
   out += '"';
-  for (const char ch : bytes) {
-    const auto c = static_cast<unsigned char>(ch);
+  for (std::size_t at = 0; at < text.size();) {
+    const auto c = static_cast<unsigned char>(text[at]);
+    const TUtf8Step step = c < 0x80 ? TUtf8Step{c, 1, true} : ReadUtf8(text, at);
     if (c == '"' || c == '\\') {
       out += '\\';
-      out += ch;
-    } else if (c < 0x20 || c == 0x7F) {
+      out += text[at];
+    } else if (!step.Valid) {
+      AppendUtf8(kReplacementChar, out);
+    } else if (IsControl(step.Code)) {
       out += "\\u00";
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
+      out += kHex[step.Code >> 4];
+      out += kHex[step.Code & 15];
     } else {
-      out += ch;  // UTF-8 passes through unchanged
+      out.append(text.substr(at, step.Length));
     }
+    at += step.Length;
   }
   out += '"';
 }
