@@ -13,6 +13,7 @@
 #include "app/OfflinePictures.h"
 #include "app/SoundtrackTaker.h"
 #include "base/Random.h"
+#include "platform/Signals.h"
 #include "parts/ShowParts.h"
 #include "sequencing/DemoFx.h"
 #include "sequencing/DemoMain.h"
@@ -115,6 +116,11 @@ int RunProgram(const TOptions& options) {
   timer.reset();
   FinishObservers(observers, TRunEnd{demo->Finished()});
   FreeGlobals();
+  // A run cut by a signal ends by that signal, its outputs complete.
+  if (const int sig = OfflineStopSignal()) {
+    std::fflush(nullptr);
+    return EndBySignal(sig);
+  }
   return 0;
 }
 

@@ -1,7 +1,9 @@
 // Program entry: the command line, then the show. Exit status 0 when the
 // show ends or Escape is pressed, 1 for an error or a start-up that stops
 // (HaltDemo; the message readable once the terminal has been given back, on
-// stderr offline), 2 for a bad command line.
+// stderr offline), 2 for a bad command line. A signal ends the process by
+// that signal (the shell reports 128 + the signal), offline once the
+// outputs are complete.
 #include <cstdio>
 #include <exception>
 #include <string_view>
