@@ -9,17 +9,24 @@ namespace vt {
 
 namespace {
 
+// The signal that stopped the offline run, 0 while none has.
 volatile std::sig_atomic_t gStopRequested = 0;
 
 void OnStopSignal(int sig) { gStopRequested = sig; }
 
-// Offline runs have no terminal whose host would take the signals.
+// Offline runs have no terminal whose host would take the signals. A
+// signal the program was started with ignored (SIGHUP under nohup) stays
+// ignored.
 void CatchStopSignals() {
   struct sigaction action {};
   action.sa_handler = OnStopSignal;
   action.sa_flags = SA_RESETHAND;
   sigemptyset(&action.sa_mask);
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &action, nullptr);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction previous {};
+    if (sigaction(sig, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) continue;
+    sigaction(sig, &action, nullptr);
+  }
 }
 
 // Closes the recording when the run is over.

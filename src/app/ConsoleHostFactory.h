@@ -35,11 +35,12 @@ struct TProgramHost {
 
 // Makes the host, presenting the cells as options.Cells asks. Offline: the system clock becomes the virtual clock, and
 // an interrupt, SIGTERM or SIGHUP ends the run like Escape (a second one
-// kills as usual), so the recording is complete. Raises as the host's
-// constructor does.
+// kills as usual), so the recording is complete; one the program was
+// started with ignored stays ignored. Raises as the host's constructor does.
 TProgramHost MakeConsoleHost(const TOptions& options, TColorMode colorMode, const std::string& castTitle);
 
-// The signal that asked an offline run to stop, 0 for none.
+// The signal that ended an offline run early (the run is cut, not a
+// success), 0 if none did.
 int OfflineStopSignal();
 
 }  // namespace vt

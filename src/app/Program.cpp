@@ -14,6 +14,7 @@
 #include "app/SoundtrackTaker.h"
 #include "base/Random.h"
 #include "console/recording/OutputFile.h"
+#include "platform/Signals.h"
 #include "parts/ShowParts.h"
 #include "sequencing/DemoFx.h"
 #include "sequencing/DemoMain.h"
@@ -115,7 +116,6 @@ int RunProgram(const TOptions& options) {
   // unwritable recording, sound file or sheet is an error. Signals wait
   // meanwhile: each output is renamed into place or removed first.
   timer.reset();
-  const int stopBefore = OfflineStopSignal();
   {
     const TDeferredSignals deferred;
     try {
@@ -127,9 +127,11 @@ int RunProgram(const TOptions& options) {
     observers.clear();
   }
   FreeGlobals();
-  // A stop signal that came during the final writes: the outputs are
-  // complete, the run ends with the signal's status.
-  if (const int stop = OfflineStopSignal(); stop != 0 && stopBefore == 0) return 128 + stop;
+  // A run cut by a signal ends by that signal, its outputs complete.
+  if (const int sig = OfflineStopSignal()) {
+    std::fflush(nullptr);
+    return EndBySignal(sig);
+  }
   return 0;
 }
 

@@ -2,8 +2,8 @@
 // show ends or Escape is pressed, 1 for an error or a start-up that stops
 // (HaltDemo; the message readable once the terminal has been given back, on
 // stderr offline), 2 for a bad command line (outputs that clash included:
-// CheckOutputs), 128 + the signal for a signal during an offline run's
-// final writes.
+// CheckOutputs). A signal ends the process by that signal (the shell
+// reports 128 + the signal), offline once the outputs are complete.
 #include <cstdio>
 #include <exception>
 #include <string_view>

@@ -5,9 +5,11 @@
 // screen, keyboard in non-canonical mode without echo, signals kept,
 // user's title saved); FreeConsole or the destructor leaves it. It is also
 // left on every other way out: exit(), an uncaught exception (before the
-// runtime's report), SIGINT, SIGTERM, SIGHUP, SIGQUIT and the crash
-// signals (then the signal's default action). SIGTSTP leaves, and the
-// continue re-enters and redraws. Only one terminal host exists at a time.
+// runtime's report), and every signal whose default action ends the
+// process (then that default action), within about a second even when the
+// terminal has stopped reading. SIGTSTP leaves, and the continue re-enters
+// and redraws; a continue after SIGSTOP sets the keyboard mode again and
+// redraws. Only one terminal host exists at a time.
 //
 // Stop messages stay readable: when the last block write held text (the
 // console's text output, not a picture written into its cells), leaving

@@ -15,9 +15,27 @@ namespace vt {
 
 namespace {
 
-constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS,
+// Every signal whose default action ends the process (signal(7)), but
+// SIGKILL. The interrupts and the crash signals are taken over whatever
+// handler they have; the others only from their default action, so a
+// handler installed before (a profiler's SIGPROF) stays.
+constexpr int kOwnSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS,
                                SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
-constexpr int kEndCount = sizeof kEndSignals / sizeof kEndSignals[0];
+constexpr int kDefaultSignals[] = {SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF,
+#ifdef SIGIO
+                                   SIGIO,
+#endif
+#ifdef SIGPWR
+                                   SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+                                   SIGSTKFLT,
+#endif
+};
+
+// The bytes to the terminal on the way out take at most this long: a
+// paused terminal must not keep a signal from ending the program.
+constexpr int kLeaveTimeoutMs = 1000;
 
 // Plain data only: read by handlers at any moment.
 struct TRestoreState {
@@ -27,8 +45,8 @@ struct TRestoreState {
   char Enter[256];
   std::size_t EnterLength;
   void (*FullLeave)();
-  struct sigaction Previous[kEndCount];
-  struct sigaction PreviousTstp, PreviousWinch, PreviousCont;
+  bool Taken[NSIG];                // our handler is installed on the signal
+  struct sigaction Previous[NSIG];  // what it had before
   std::terminate_handler PreviousTerminate;
 };
 TRestoreState gState{};
@@ -38,7 +56,7 @@ volatile sig_atomic_t gContinued = 0;
 bool gAtExitRegistered = false;
 
 void LeaveFromHandler() {
-  WriteAll(gState.Fd, gState.Leave, gState.LeaveLength);
+  WriteWithin(gState.Fd, gState.Leave, gState.LeaveLength, kLeaveTimeoutMs);
   LeaveInputMode();
   RestoreStderr();
 }
@@ -84,7 +102,14 @@ void OnStop(int) {
 }
 
 void OnResize(int) { gResized = 1; }
-void OnContinue(int) { gContinued = 1; }
+// A continue after a stop the program could not see (SIGSTOP): the shell
+// has put its own keyboard mode back meanwhile.
+void OnContinue(int) {
+  const int saved = errno;
+  if (gArmed) ReapplyInputMode();
+  gContinued = 1;
+  errno = saved;
+}
 
 void OnExit() {
   if (gArmed && gState.FullLeave) gState.FullLeave();
@@ -98,14 +123,31 @@ void OnTerminate() {
   std::abort();
 }
 
-void Install(int sig, void (*handler)(int), int flags, struct sigaction* previous) {
+enum class TTake { tkAnyHandler, tkDefaultOnly };
+
+// Installs handler on sig; a signal the program was started with ignored
+// (SIGHUP under nohup) stays ignored.
+void Install(int sig, void (*handler)(int), int flags, TTake take) {
+  struct sigaction& previous = gState.Previous[sig];
+  gState.Taken[sig] = false;
+  if (sigaction(sig, nullptr, &previous) != 0 || previous.sa_handler == SIG_IGN) return;
+  if (take == TTake::tkDefaultOnly && ((previous.sa_flags & SA_SIGINFO) || previous.sa_handler != SIG_DFL)) return;
   struct sigaction sa {};
   sa.sa_handler = handler;
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = flags;
-  sigaction(sig, nullptr, previous);
-  if (previous->sa_handler == SIG_IGN) return;  // e.g. SIGHUP under nohup
-  sigaction(sig, &sa, nullptr);
+  gState.Taken[sig] = sigaction(sig, &sa, nullptr) == 0;
+}
+
+// Puts the previous action back unless someone replaced ours meanwhile.
+void Uninstall(int sig) {
+  if (!gState.Taken[sig]) return;
+  gState.Taken[sig] = false;
+  struct sigaction current {};
+  if (sigaction(sig, nullptr, &current) != 0 || (current.sa_flags & SA_SIGINFO)) return;
+  if (current.sa_handler == OnEndSignal || current.sa_handler == OnStop || current.sa_handler == OnResize ||
+      current.sa_handler == OnContinue)
+    sigaction(sig, &gState.Previous[sig], nullptr);
 }
 
 void CopyBytes(std::string_view from, char* to, std::size_t& length) {
@@ -121,10 +163,12 @@ void ArmTerminalRestore(const TRestoreHooks& hooks) {
   CopyBytes(hooks.LeaveBytes, gState.Leave, gState.LeaveLength);
   CopyBytes(hooks.EnterBytes, gState.Enter, gState.EnterLength);
   gState.FullLeave = hooks.FullLeave;
-  for (int i = 0; i < kEndCount; ++i) Install(kEndSignals[i], OnEndSignal, 0, &gState.Previous[i]);
-  Install(SIGTSTP, OnStop, SA_RESTART, &gState.PreviousTstp);
-  Install(SIGWINCH, OnResize, SA_RESTART, &gState.PreviousWinch);
-  Install(SIGCONT, OnContinue, SA_RESTART, &gState.PreviousCont);
+  for (int sig : kOwnSignals) Install(sig, OnEndSignal, 0, TTake::tkAnyHandler);
+  for (int sig : kDefaultSignals) Install(sig, OnEndSignal, 0, TTake::tkDefaultOnly);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) Install(sig, OnEndSignal, 0, TTake::tkDefaultOnly);
+  Install(SIGTSTP, OnStop, SA_RESTART, TTake::tkAnyHandler);
+  Install(SIGWINCH, OnResize, SA_RESTART, TTake::tkAnyHandler);
+  Install(SIGCONT, OnContinue, SA_RESTART, TTake::tkAnyHandler);
   gState.PreviousTerminate = std::set_terminate(OnTerminate);
   if (!gAtExitRegistered) {
     std::atexit(OnExit);
@@ -136,11 +180,21 @@ void ArmTerminalRestore(const TRestoreHooks& hooks) {
 void DisarmTerminalRestore() {
   if (!gArmed) return;
   gArmed = 0;
-  for (int i = 0; i < kEndCount; ++i) sigaction(kEndSignals[i], &gState.Previous[i], nullptr);
-  sigaction(SIGTSTP, &gState.PreviousTstp, nullptr);
-  sigaction(SIGWINCH, &gState.PreviousWinch, nullptr);
-  sigaction(SIGCONT, &gState.PreviousCont, nullptr);
+  for (int sig = 1; sig < NSIG; ++sig) Uninstall(sig);
   std::set_terminate(gState.PreviousTerminate);
+}
+
+int EndBySignal(int sig) {
+  struct sigaction dfl {};
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  sigaction(sig, &dfl, nullptr);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, sig);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(sig);
+  return 128 + sig;
 }
 
 bool TakeSignalEvent(TSignalEvent event) {

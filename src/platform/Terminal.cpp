@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -56,6 +57,47 @@ bool WriteAll(int fd, const void* data, std::size_t size) noexcept {
   return true;
 }
 
+namespace {
+
+std::int64_t NowMs() noexcept {
+  struct timespec now {};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
+}
+
+}  // namespace
+
+bool WriteWithin(int fd, const void* data, std::size_t size, int timeoutMs) noexcept {
+  const int saved = errno;
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags >= 0 && !(flags & O_NONBLOCK)) fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+  const char* p = static_cast<const char*>(data);
+  const std::int64_t deadline = NowMs() + timeoutMs;
+  bool flushed = false;
+  while (size > 0) {
+    const ssize_t n = write(fd, p, size);
+    if (n > 0) {
+      p += n;
+      size -= static_cast<std::size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) break;
+    if (!flushed) {
+      // A paused terminal: what it has not read yet makes way for these bytes.
+      flushed = true;
+      if (isatty(fd) == 1 && tcflush(fd, TCOFLUSH) == 0) continue;
+    }
+    const std::int64_t left = deadline - NowMs();
+    if (left <= 0) break;
+    struct pollfd pfd {fd, POLLOUT, 0};
+    poll(&pfd, 1, static_cast<int>(left < 50 ? left : 50));
+  }
+  if (flags >= 0 && !(flags & O_NONBLOCK)) fcntl(fd, F_SETFL, flags);
+  errno = saved;
+  return size == 0;
+}
+
 std::size_t ReadAvailable(int fd, std::span<std::uint8_t> buffer) noexcept {
   struct pollfd pfd {fd, POLLIN, 0};
   if (poll(&pfd, 1, 0) <= 0 || !(pfd.revents & POLLIN)) return 0;
@@ -93,7 +135,7 @@ void LeaveInputMode() noexcept {
 void ReapplyInputMode() noexcept {
   if (gInput.Fd < 0) return;
   const int saved = errno;
-  if (tcsetattr(gInput.Fd, TCSANOW, &gInput.Show) == 0) gInput.Entered = true;
+  if (tcgetpgrp(gInput.Fd) == getpgrp() && tcsetattr(gInput.Fd, TCSANOW, &gInput.Show) == 0) gInput.Entered = true;
   errno = saved;
 }
 

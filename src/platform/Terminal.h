@@ -25,6 +25,13 @@ int OpenControllingTerminal();
 // False on any other error. Async-signal-safe.
 bool WriteAll(int fd, const void* data, std::size_t size) noexcept;
 
+// Writes every byte within about timeoutMs milliseconds, never blocking:
+// the descriptor is non-blocking for the write (its flags put back
+// afterwards), and when the terminal is not reading, the output it has not
+// yet read (a frame) is discarded once to make room. False when the time
+// ran out or on error. Async-signal-safe.
+bool WriteWithin(int fd, const void* data, std::size_t size, int timeoutMs) noexcept;
+
 // Reads what the terminal has sent without waiting; returns the byte count
 // (0 when there is nothing or on error).
 std::size_t ReadAvailable(int fd, std::span<std::uint8_t> buffer) noexcept;
@@ -35,7 +42,9 @@ std::size_t ReadAvailable(int fd, std::span<std::uint8_t> buffer) noexcept;
 bool EnterInputMode(int fd) noexcept;
 // Puts the saved modes back (nothing if not entered). Async-signal-safe.
 void LeaveInputMode() noexcept;
-// Sets the keyboard mode again after a stop and continue. Async-signal-safe.
+// Sets the keyboard mode again after a stop and continue; nothing while the
+// process is not in the terminal's foreground (continued in the
+// background: the next continue in the foreground sets it). Async-signal-safe.
 void ReapplyInputMode() noexcept;
 
 // Sends stderr to /dev/null so that libraries cannot write over the

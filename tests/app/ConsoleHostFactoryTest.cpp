@@ -42,10 +42,13 @@ TEST(ConsoleHostFactory, OfflineHostRecordsOnTheVirtualClockStopsOnASignalAndClo
   EXPECT_EQ(made.Host.get(), made.Recorder);
   EXPECT_EQ(&SystemClock(), made.StepClock);  // the whole program runs on the virtual clock
 
-  // An interrupt ends the run like Escape instead of killing the process.
+  // An interrupt ends the run like Escape instead of killing the process,
+  // and the program learns which signal cut the run.
   EXPECT_FALSE(made.Recorder->EscapePressed());
+  EXPECT_EQ(OfflineStopSignal(), 0);
   std::raise(SIGINT);
   EXPECT_TRUE(made.Recorder->EscapePressed());
+  EXPECT_EQ(OfflineStopSignal(), SIGINT);
 
   made.StepClock->AdvanceSeconds(1.5);
   ASSERT_EQ(made.Observers.size(), 1u);
@@ -60,6 +63,32 @@ TEST(ConsoleHostFactory, OfflineHostRecordsOnTheVirtualClockStopsOnASignalAndClo
   SetSystemClock(nullptr);
   std::signal(SIGTERM, SIG_DFL);
   std::signal(SIGHUP, SIG_DFL);
+}
+
+// A stop signal the program was started with ignored (SIGHUP under nohup)
+// stays ignored; the others get the offline handler.
+TEST(ConsoleHostFactory, OfflineHostKeepsIgnoredStopSignalsIgnored) {
+  for (int ignored : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(ignored);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, sig == ignored ? SIG_IGN : SIG_DFL);
+    test::TTempDir dir;
+    TOptions options;
+    options.RecordFile = dir.File("a.cast");
+    TProgramHost made = MakeConsoleHost(options, TColorMode::cmAnsi16, "");
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+      struct sigaction now {};
+      sigaction(sig, nullptr, &now);
+      if (sig == ignored) {
+        EXPECT_EQ(now.sa_handler, SIG_IGN) << sig;
+      } else {
+        EXPECT_NE(now.sa_handler, SIG_IGN) << sig;
+        EXPECT_NE(now.sa_handler, SIG_DFL) << sig;
+      }
+    }
+    FinishObservers(made.Observers, TRunEnd{});
+  }
+  SetSystemClock(nullptr);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, SIG_DFL);
 }
 
 // --cells reaches the recording: its terminal is the 80 by 50 console in

@@ -283,11 +283,14 @@ void TShowSession::Start(const fs::path& program, const std::string& command, bo
          << "printf '\\033]2;" << kUserTitle << "\\007'\n"
          << "echo BEFORE-MARK\n"
          << "stty -a > ../before.txt\n"
+         << "stty -g > ../before.stty\n"
          << (jobControl ? "set -m\n" : "") << env << "\n"
          << "sh -c 'echo $$ > ../pid.txt; " << run << "'\n";
   if (jobControl) {
     script << "echo $? > ../stopped-rc.txt\n"
            << "stty -a > ../stopped.txt\n"
+           // As an interactive shell does for a stopped job, whatever stopped it.
+           << "stty \"$(cat ../before.stty)\"\n"
            << "echo STOPPED-MARK\n"
            << "while [ ! -e ../go ]; do sleep 0.05; done\n"
            << "fg >/dev/null\n";

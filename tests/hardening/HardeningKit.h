@@ -121,8 +121,8 @@ inline constexpr const char* kUserTitle = "user title";
 // rc.txt, the modes to after.txt and prints DONE-MARK. With job control on
 // (for Ctrl-Z) the program gets a process group of its own as in an
 // interactive shell; once stopped the script records stopped-rc.txt and
-// stopped.txt, prints STOPPED-MARK and continues it with fg when the file
-// "go" appears.
+// stopped.txt, puts the user's modes back (as an interactive shell does),
+// prints STOPPED-MARK and continues it with fg when the file "go" appears.
 class TShowSession {
  public:
   explicit TShowSession(const std::string& name) : Scratch(name) {}
