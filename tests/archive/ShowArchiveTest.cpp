@@ -1,6 +1,8 @@
 // The show's archive settings: the password setting, creating the empty
-// archive in an existing gfx folder, failing without one, and reading an
-// archive made by the builder with the show's defaults.
+// archive in the show's folder (its gfx folder and module there), failing
+// without the gfx folder, writing nothing outside the show's folder or over
+// a link, and reading an archive made by the builder with the show's
+// defaults.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -33,9 +35,13 @@ TEST(ShowArchiveTest, PasswordSetting) {
   EXPECT_EQ(ShowArchivePassword(), "");
 }
 
+// The show's module, which marks the show's own folder.
+void WriteModule() { WriteBytes("vorthalune.it", {'I', 'M', 'P', 'M'}); }
+
 TEST(ShowArchiveTest, NoGfxFolderLeavesTheArchiveClosed) {
   TTempDir dir;
   TScopedCwd cwd(dir.Path());
+  WriteModule();
   TXarq archive;
   EXPECT_EQ(OpenShowArchive(archive, kShowArchiveDefaultPassword), xeCannotCreate);
   EXPECT_FALSE(ShowArchiveOpen(archive));
@@ -45,6 +51,7 @@ TEST(ShowArchiveTest, NoGfxFolderLeavesTheArchiveClosed) {
 TEST(ShowArchiveTest, GfxFolderWithoutArchiveGetsAnEmptyOne) {
   TTempDir dir;
   TScopedCwd cwd(dir.Path());
+  WriteModule();
   std::filesystem::create_directory("GFX");  // the folder's case does not matter
   TXarq archive;
   ASSERT_EQ(OpenShowArchive(archive, kShowArchiveDefaultPassword), 0);
