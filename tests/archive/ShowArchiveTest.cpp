@@ -67,6 +67,28 @@ TEST(ShowArchiveTest, GfxFolderWithoutArchiveGetsAnEmptyOne) {
   EXPECT_EQ(archive.ReadRecord("planethit2.jpg", out), xeNoRecord);
 }
 
+// Nothing is written: without the module the folder is not the show's,
+// and a link at the archive's path, even one leading nowhere, is read
+// (and fails), never replaced.
+TEST(ShowArchiveTest, NoArchiveOutsideTheShowFolderOrOverALink) {
+  for (const bool link : {false, true}) {
+    SCOPED_TRACE(link ? "dangling link" : "no module");
+    TTempDir dir;
+    TScopedCwd cwd(dir.Path());
+    std::filesystem::create_directory("gfx");
+    if (link) {
+      WriteModule();
+      std::filesystem::create_symlink(dir.File("planted.gfx"), "gfx/vorthalune.gfx");
+    }
+    TXarq archive;
+    EXPECT_EQ(OpenShowArchive(archive, kShowArchiveDefaultPassword), xeCannotOpen);
+    EXPECT_FALSE(ShowArchiveOpen(archive));
+    EXPECT_EQ(std::filesystem::is_symlink(std::filesystem::symlink_status("gfx/vorthalune.gfx")), link);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status("planted.gfx")));
+    EXPECT_EQ(std::filesystem::exists(std::filesystem::symlink_status("gfx/vorthalune.gfx")), link);
+  }
+}
+
 TEST(ShowArchiveTest, ReadsWhatTheBuilderMakesWithTheShowDefaults) {
   TTempDir dir;
   TScopedCwd cwd(dir.Path());
