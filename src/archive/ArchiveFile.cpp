@@ -13,7 +13,9 @@ namespace vt {
 
 std::string ArchivePath(std::string_view name) {
   const std::string resolved = ResolvePath(name);
-  if (PathExists(resolved)) return resolved;
+  struct stat st {};
+  // A link counts as the file even when it leads nowhere.
+  if (::lstat(resolved.c_str(), &st) == 0) return resolved;
   const auto slash = resolved.rfind('/');
   if (slash == std::string::npos) return resolved;
   if (slash == 0) return resolved;
@@ -24,13 +26,19 @@ TArchiveFile::~TArchiveFile() { Close(); }
 
 bool TArchiveFile::OpenRead(const std::string& path) {
   Close();
-  Fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  Fd_ = TInputFile(path).Release();
   return Fd_ >= 0;
 }
 
 bool TArchiveFile::Create(const std::string& path) {
   Close();
   Fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  return Fd_ >= 0;
+}
+
+bool TArchiveFile::CreateNew(const std::string& path) {
+  Close();
+  Fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   return Fd_ >= 0;
 }
 

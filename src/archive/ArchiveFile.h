@@ -9,8 +9,8 @@
 
 namespace vt {
 
-// The path an archive name refers to: the existing file (backslashes and
-// letter case repaired), or for a missing file its repaired folder plus
+// The path an archive name refers to: the existing file or link (backslashes
+// and letter case repaired), or for a missing file its repaired folder plus
 // the file's own name, so that it can be created there.
 std::string ArchivePath(std::string_view name);
 
@@ -21,9 +21,14 @@ class TArchiveFile {
   TArchiveFile& operator=(const TArchiveFile&) = delete;
   ~TArchiveFile();
 
+  // Opens a regular file for reading (TInputFile: a FIFO, a device or a
+  // folder fails at once).
   bool OpenRead(const std::string& path);
   // Creates the file, or truncates an existing one.
   bool Create(const std::string& path);
+  // Creates the file only where nothing is: an existing file or a link,
+  // even one that leads nowhere, fails and is left as it is.
+  bool CreateNew(const std::string& path);
   bool IsOpen() const { return Fd_ >= 0; }
   // Size in bytes, -1 on failure.
   std::int64_t Size() const;

@@ -1,9 +1,24 @@
 // Opening the show's archive with its fixed settings.
 #include "archive/ShowArchive.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 
 namespace vt {
+
+namespace {
+
+// The show's module (the music's file name): the data file that every
+// copy of the show holds next to its gfx folder.
+constexpr const char* kShowModuleFile = "vorthalune.it";
+
+bool InShowFolder() {
+  struct stat st {};
+  return ::stat(kShowModuleFile, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace
 
 std::string ShowArchivePassword() {
   const char* value = std::getenv(kShowArchivePasswordVariable);
@@ -18,7 +33,9 @@ int OpenShowArchive(TXarq& archive, std::string_view password) {
   archive.SetEncodeById(1);   // compressed
   archive.SetCipherById(6);   // Blowfish
   archive.SetPassword(std::string(password));
-  archive.SetOpenMode(opUpdate);
+  // A missing archive is created only in the show's own folder; elsewhere
+  // (a folder that merely has a gfx) it is only read, so nothing is written.
+  archive.SetOpenMode(InShowFolder() ? opUpdate : opReadOnly);
   return archive.Open();
 }
 

@@ -4,9 +4,11 @@
 // allocated for it, so damaged files give an error code, never a crash.
 #include "archive/Xarq.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "archive/ArchiveFile.h"
@@ -61,21 +63,24 @@ int TXarq::Open() {
   int result = xeOk;
   switch (OpenMode_) {
     case opUpdate: {
-      const std::string path = ArchivePath(FileName_);
-      result = (!FileName_.empty() && ::access(path.c_str(), F_OK) == 0) ? ReadTable() : CreateArchive();
+      // Only a name with nothing behind it is created; anything there,
+      // a dangling link too, is read (and a link that leads nowhere fails).
+      struct stat st {};
+      const bool missing = ::lstat(ArchivePath(FileName_).c_str(), &st) != 0 && errno == ENOENT;
+      result = (!FileName_.empty() && !missing) ? ReadTable() : CreateArchive(false);
       break;
     }
-    case opOverwrite: result = CreateArchive(); break;
+    case opOverwrite: result = CreateArchive(true); break;
     case opReadOnly: result = ReadTable(); break;
   }
   if (result == xeOk) Active_ = true;
   return result;
 }
 
-int TXarq::CreateArchive() {
+int TXarq::CreateArchive(bool replace) {
   const std::string path = ArchivePath(FileName_);
   // A failing delete goes unnoticed; the create below truncates anyway.
-  if (!FileName_.empty()) ::unlink(path.c_str());
+  if (replace && !FileName_.empty()) ::unlink(path.c_str());
 
   TXarqHeader header;
   header.Signature = Signature_;
@@ -84,7 +89,7 @@ int TXarq::CreateArchive() {
   header.EncodeId = EncodeToId(EncodeType_);
 
   TArchiveFile file;
-  if (FileName_.empty() || !file.Create(path)) return xeCannotCreate;
+  if (FileName_.empty() || !(replace ? file.Create(path) : file.CreateNew(path))) return xeCannotCreate;
   int result = xeOk;
   if (!file.Write(PackHeader(header))) result = xeWriteFailed;
   if (!file.Close()) result = xeWriteFailed;

@@ -102,7 +102,9 @@ class TXarq {
   std::int32_t CurrentHashSize() const;
 
  private:
-  int CreateArchive();
+  // replace (opOverwrite): an existing file is deleted first; otherwise the
+  // file is made only where nothing is (TArchiveFile::CreateNew).
+  int CreateArchive(bool replace);
   int ReadTable();
   void ClearRecords() { Records_.clear(); }
   int ReadContent(std::string_view name, std::vector<std::uint8_t>& out);

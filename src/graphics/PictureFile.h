@@ -9,7 +9,10 @@
 namespace vt {
 
 // The file's bytes, the name mapped through ResolvePath. A missing or
-// unreadable file raises vt::Exception("Cannot open file \"<name>\". <reason>").
+// unreadable file, a folder or anything but a regular file (a FIFO is
+// refused at once, not waited on) raises
+// vt::Exception("Cannot open file \"<name>\". <reason>"), as does a file
+// over the pictures' size cap ("The file is too large").
 std::vector<std::uint8_t> ReadPictureFile(std::string_view fileName);
 
 // Opens the file and closes it again, raising like ReadPictureFile.

@@ -1,36 +1,35 @@
 // Reading and opening the soundtrack module with the player's settings.
 #include "music/ShowModule.h"
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <cstdint>
 #include <libopenmpt/libopenmpt.hpp>
 #include <string>
 #include <vector>
+
+#include "platform/Files.h"
 
 namespace vt {
 
 namespace {
 
-// Only a regular file can be the module: a folder or a device in its place
-// and read errors count as a module that cannot be loaded, not as an
-// exception or an endless read.
-std::vector<char> ReadWholeFile(std::string_view name) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(std::filesystem::path(name), error)) return {};
-  try {
-    std::ifstream in{std::string(name), std::ios::binary};
-    if (!in) return {};
-    return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  } catch (const std::exception&) {
-    return {};
-  }
+// The show's module is under 3 MB; a file over ten times that is no
+// module of the show and is not read.
+constexpr std::int64_t kMaxModuleFileBytes = 32LL << 20;
+
+// Only a regular file within the cap can be the module: a folder, a FIFO
+// or a device in its place, a huge file and read errors count as a module
+// that cannot be loaded, not as an exception, a wait or an endless read.
+std::vector<std::uint8_t> ReadModuleFile(std::string_view name) {
+  const TInputFile file{std::string(name)};
+  std::vector<std::uint8_t> bytes;
+  if (!file.IsOpen() || file.Size() > kMaxModuleFileBytes || !file.ReadAll(bytes)) return {};
+  return bytes;
 }
 
 }  // namespace
 
 std::unique_ptr<openmpt::module> OpenShowModule(std::string_view fileName, std::ostream& log) {
-  const std::vector<char> data = ReadWholeFile(fileName);
+  const std::vector<std::uint8_t> data = ReadModuleFile(fileName);
   if (data.empty()) return nullptr;
   try {
     auto module = std::make_unique<openmpt::module>(data, log);

@@ -18,9 +18,9 @@ namespace vt {
 // stops at its end, with the library's volume ramping (volume changes and
 // note cuts smoothed so they do not click) and 8-tap interpolation. The
 // library's messages go to `log`, which must outlive the module. nullptr
-// when the file is missing, is no regular file (a folder, or a device that
-// never ends such as /dev/zero), cannot be read, is empty or is not a
-// module.
+// when the file is missing, is no regular file (a folder, a FIFO, or a
+// device that never ends such as /dev/zero), is far larger than the show's
+// module, cannot be read, is empty or is not a module.
 std::unique_ptr<openmpt::module> OpenShowModule(std::string_view fileName, std::ostream& log);
 
 }  // namespace vt

@@ -1,10 +1,13 @@
 #include "platform/Files.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
 namespace vt {
@@ -80,6 +83,48 @@ bool PathExists(std::string_view name) { return Exists(ResolvePath(name)); }
 void RemoveUnfinished(const std::string& path) {
   struct stat st {};
   if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
+}
+
+TInputFile::TInputFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  struct stat st {};
+  if (fd < 0 || ::fstat(fd, &st) != 0) {
+    Reason_ = std::strerror(errno);
+  } else if (S_ISDIR(st.st_mode)) {
+    Reason_ = std::strerror(EISDIR);
+  } else if (!S_ISREG(st.st_mode)) {
+    Reason_ = "Not a regular file";
+  } else if (::fcntl(fd, F_SETFL, 0) != 0) {  // blocking reads from here on
+    Reason_ = std::strerror(errno);
+  } else {
+    Fd_ = fd;
+    Size_ = static_cast<std::int64_t>(st.st_size);
+    return;
+  }
+  if (fd >= 0) ::close(fd);
+}
+
+TInputFile::~TInputFile() {
+  if (Fd_ >= 0) ::close(Fd_);
+}
+
+bool TInputFile::ReadAll(std::vector<std::uint8_t>& bytes) const {
+  if (Fd_ < 0) return false;
+  bytes.assign(static_cast<std::size_t>(Size_), 0);
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::pread(Fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+int TInputFile::Release() {
+  const int fd = Fd_;
+  Fd_ = -1;
+  return fd;
 }
 
 }  // namespace vt

@@ -4,8 +4,10 @@
 // without regard to ASCII case within its folder.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vt {
 
@@ -19,5 +21,34 @@ bool PathExists(std::string_view name);
 // Removes a file that a failed run began to write, so nothing half-written
 // stays; anything but a regular file (a device, a pipe) is left alone.
 void RemoveUnfinished(const std::string& path);
+
+// An input file opened for reading only when it is a regular file. The
+// open never waits (O_NONBLOCK: a FIFO without a writer or a device would
+// block it), and the open descriptor's own type decides, so nothing can be
+// swapped in between a check and the open.
+class TInputFile {
+ public:
+  explicit TInputFile(const std::string& path);
+  ~TInputFile();
+  TInputFile(const TInputFile&) = delete;
+  TInputFile& operator=(const TInputFile&) = delete;
+
+  bool IsOpen() const { return Fd_ >= 0; }
+  // The size when it was opened.
+  std::int64_t Size() const { return Size_; }
+  // Why the open failed: the system's text ("No such file or directory",
+  // "Is a directory" for a folder) or "Not a regular file".
+  const std::string& Reason() const { return Reason_; }
+  // Reads the Size() bytes whole (the caller bounds Size() first); false
+  // on an error or a file grown shorter.
+  bool ReadAll(std::vector<std::uint8_t>& bytes) const;
+  // Hands the descriptor to the caller, who closes it.
+  int Release();
+
+ private:
+  int Fd_ = -1;
+  std::int64_t Size_ = 0;
+  std::string Reason_;
+};
 
 }  // namespace vt

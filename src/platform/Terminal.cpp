@@ -8,6 +8,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace vt {
@@ -32,7 +33,8 @@ bool IsTerminal(int fd) { return isatty(fd) == 1; }
 std::optional<TTerminalSize> QueryTerminalSize(int fd) {
   struct winsize ws {};
   if (ioctl(fd, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0) return std::nullopt;
-  return TTerminalSize{ws.ws_col, ws.ws_row};
+  return TTerminalSize{std::min<std::int32_t>(ws.ws_col, kMaxTerminalColumns),
+                       std::min<std::int32_t>(ws.ws_row, kMaxTerminalRows)};
 }
 
 int OpenControllingTerminal() { return open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC); }

@@ -15,8 +15,15 @@ struct TTerminalSize {
   std::int32_t Rows = 0;
 };
 
+// The largest terminal taken as it is: the show draws at most 160 by 50
+// cells, and a bigger size (a terminal may report 65535 by 65535) is
+// clamped so the screen's buffers stay a few megabytes.
+inline constexpr std::int32_t kMaxTerminalColumns = 1000;
+inline constexpr std::int32_t kMaxTerminalRows = 1000;
+
 bool IsTerminal(int fd);
-// The window size of the terminal on fd; nullopt when it is unknown or 0.
+// The window size of the terminal on fd, each side at most the bound
+// above; nullopt when it is unknown or 0.
 std::optional<TTerminalSize> QueryTerminalSize(int fd);
 // Opens the controlling terminal for reading and writing; -1 if there is none.
 int OpenControllingTerminal();

@@ -1,6 +1,8 @@
 // The show's archive settings: the password setting, creating the empty
-// archive in an existing gfx folder, failing without one, and reading an
-// archive made by the builder with the show's defaults.
+// archive in the show's folder (its gfx folder and module there), failing
+// without the gfx folder, writing nothing outside the show's folder or over
+// a link, and reading an archive made by the builder with the show's
+// defaults.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -33,9 +35,13 @@ TEST(ShowArchiveTest, PasswordSetting) {
   EXPECT_EQ(ShowArchivePassword(), "");
 }
 
+// The show's module, which marks the show's own folder.
+void WriteModule() { WriteBytes("vorthalune.it", {'I', 'M', 'P', 'M'}); }
+
 TEST(ShowArchiveTest, NoGfxFolderLeavesTheArchiveClosed) {
   TTempDir dir;
   TScopedCwd cwd(dir.Path());
+  WriteModule();
   TXarq archive;
   EXPECT_EQ(OpenShowArchive(archive, kShowArchiveDefaultPassword), xeCannotCreate);
   EXPECT_FALSE(ShowArchiveOpen(archive));
@@ -45,6 +51,7 @@ TEST(ShowArchiveTest, NoGfxFolderLeavesTheArchiveClosed) {
 TEST(ShowArchiveTest, GfxFolderWithoutArchiveGetsAnEmptyOne) {
   TTempDir dir;
   TScopedCwd cwd(dir.Path());
+  WriteModule();
   std::filesystem::create_directory("GFX");  // the folder's case does not matter
   TXarq archive;
   ASSERT_EQ(OpenShowArchive(archive, kShowArchiveDefaultPassword), 0);
@@ -58,6 +65,28 @@ TEST(ShowArchiveTest, GfxFolderWithoutArchiveGetsAnEmptyOne) {
   EXPECT_EQ(archive.Password(), kShowArchiveDefaultPassword);
   std::vector<std::uint8_t> out;
   EXPECT_EQ(archive.ReadRecord("planethit2.jpg", out), xeNoRecord);
+}
+
+// Nothing is written: without the module the folder is not the show's,
+// and a link at the archive's path, even one leading nowhere, is read
+// (and fails), never replaced.
+TEST(ShowArchiveTest, NoArchiveOutsideTheShowFolderOrOverALink) {
+  for (const bool link : {false, true}) {
+    SCOPED_TRACE(link ? "dangling link" : "no module");
+    TTempDir dir;
+    TScopedCwd cwd(dir.Path());
+    std::filesystem::create_directory("gfx");
+    if (link) {
+      WriteModule();
+      std::filesystem::create_symlink(dir.File("planted.gfx"), "gfx/vorthalune.gfx");
+    }
+    TXarq archive;
+    EXPECT_EQ(OpenShowArchive(archive, kShowArchiveDefaultPassword), xeCannotOpen);
+    EXPECT_FALSE(ShowArchiveOpen(archive));
+    EXPECT_EQ(std::filesystem::is_symlink(std::filesystem::symlink_status("gfx/vorthalune.gfx")), link);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status("planted.gfx")));
+    EXPECT_EQ(std::filesystem::exists(std::filesystem::symlink_status("gfx/vorthalune.gfx")), link);
+  }
 }
 
 TEST(ShowArchiveTest, ReadsWhatTheBuilderMakesWithTheShowDefaults) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "archive/ShowArchive.h"
 #include "common/TestFolders.h"
@@ -13,11 +14,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Runs in a fresh folder with a gfx subfolder and a password in the
-// environment; both are put back afterwards.
+// Runs in a fresh show folder (a gfx subfolder and the module, here empty)
+// with a password in the environment; both are put back afterwards.
 class DemoFxFixture : public ::testing::Test {
  protected:
-  void SetUp() override { fs::create_directories(Dir_.File("gfx")); }
+  void SetUp() override {
+    fs::create_directories(Dir_.File("gfx"));
+    std::ofstream(Dir_.File("vorthalune.it")).put('\0');
+  }
   test::TWorkDir Dir_{"demofx"};
   test::TScopedEnv Password_{kShowArchivePasswordVariable, "fixture password"};
 };
