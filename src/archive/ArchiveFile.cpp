@@ -26,8 +26,10 @@ TArchiveFile::~TArchiveFile() { Close(); }
 
 bool TArchiveFile::OpenRead(const std::string& path) {
   Close();
-  Fd_ = TInputFile(path).Release();
-  return Fd_ >= 0;
+  TInputFile input(path);
+  if (!input.IsOpen() || input.Size() > kMaxArchiveFileBytes) return false;
+  Fd_ = input.Release();
+  return true;
 }
 
 bool TArchiveFile::Create(const std::string& path) {

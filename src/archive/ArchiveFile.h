@@ -14,6 +14,10 @@ namespace vt {
 // the file's own name, so that it can be created there.
 std::string ArchivePath(std::string_view name);
 
+// The largest archive file read, as the pictures and the module are capped:
+// the show's archive is about 1.3 MB.
+inline constexpr std::int64_t kMaxArchiveFileBytes = std::int64_t{256} << 20;
+
 class TArchiveFile {
  public:
   TArchiveFile() = default;
@@ -21,8 +25,8 @@ class TArchiveFile {
   TArchiveFile& operator=(const TArchiveFile&) = delete;
   ~TArchiveFile();
 
-  // Opens a regular file for reading (TInputFile: a FIFO, a device or a
-  // folder fails at once).
+  // Opens a regular file of at most kMaxArchiveFileBytes for reading
+  // (TInputFile: a FIFO, a device or a folder fails at once).
   bool OpenRead(const std::string& path);
   // Creates the file, or truncates an existing one.
   bool Create(const std::string& path);

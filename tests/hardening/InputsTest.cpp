@@ -112,15 +112,14 @@ TEST(InputsInPlace, TheModuleIsNotLoadedAndNotRead) {
   }
 }
 
-// In a show folder (gfx and the module): a FIFO or a folder cannot be
-// opened; the sparse file's zero header is a valid empty archive, read
-// without touching the rest.
-TEST(InputsInPlace, TheArchiveFailsToOpenOrHasNoRecords) {
+// In a show folder (gfx and the module): a FIFO, a folder or a file over
+// the archive's size cap cannot be opened.
+TEST(InputsInPlace, TheArchiveFailsToOpen) {
   struct TCase {
     TStandIn StandIn;
     int Open, Read;
   };
-  for (const TCase c : {TCase{TStandIn::Fifo, xeCannotOpen, xeCannotOpen}, TCase{TStandIn::Sparse, xeOk, xeNoRecord},
+  for (const TCase c : {TCase{TStandIn::Fifo, xeCannotOpen, xeCannotOpen}, TCase{TStandIn::Sparse, xeCannotOpen, xeCannotOpen},
                         TCase{TStandIn::Folder, xeCannotOpen, xeCannotOpen}}) {
     SCOPED_TRACE(Name(c.StandIn));
     TWorkDir dir("inputs-archive");
@@ -210,8 +209,7 @@ TEST(InputInPlaceOnATerminal, AFifoEndsTheStartAtOnce) {
 INSTANTIATE_TEST_SUITE_P(
     Hardening, InputInPlace,
     ::testing::Values(TInputCase{"gfx/vorthalune.gfx", TStandIn::Fifo, kArchiveMessage},
-                      // A zero header: an empty archive, the impact scene black.
-                      TInputCase{"gfx/vorthalune.gfx", TStandIn::Sparse, nullptr},
+                      TInputCase{"gfx/vorthalune.gfx", TStandIn::Sparse, kArchiveMessage},
                       TInputCase{"gfx/vorthalune.gfx", TStandIn::Folder, kArchiveMessage},
                       TInputCase{"gfx/iniTop.tga", TStandIn::Fifo, kPictureFifo.c_str()},
                       TInputCase{"gfx/iniTop.tga", TStandIn::Sparse, kPictureSparse.c_str()},
