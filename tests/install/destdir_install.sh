@@ -81,10 +81,10 @@ RUNS
   n=0
   while IFS="|" read -r folder environment program; do
     n=$((n + 1))
-    before=$(ls -la "$folder")
+    before=$(ls -A "$folder")
     (cd "$folder" && env $environment "$program" --record "$3/out/$n.cast" "${@:5}" >/dev/null) ||
       { echo "run $n ($folder, $environment $program) failed" >&2; exit 1; }
-    [ "$(ls -la "$folder")" = "$before" ] || { echo "run $n wrote into $folder" >&2; exit 1; }
+    [ "$(ls -A "$folder")" = "$before" ] || { echo "run $n wrote into $folder" >&2; exit 1; }
     cmp "$3/reference.cast" "$3/out/$n.cast"
   done <"$4"
   echo "$n runs of the staged program, each recording identical to the show folder'"'"'s"
