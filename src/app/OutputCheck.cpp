@@ -64,15 +64,11 @@ std::string SheetCheck(const TOptions& o) {
 }  // namespace
 
 std::vector<fs::path> ShowInputs() {
-  std::vector<fs::path> inputs{fs::path(kMusicFileName), ResolvePath(kShowArchiveFileName)};
+  std::vector<fs::path> inputs{ResolvePath(kMusicFileName), ResolvePath(kShowArchiveFileName), CodecLibraryPath(),
+                               "/proc/self/exe"};
   std::error_code error;
   const fs::path gfx = ResolvePath("gfx");
   for (fs::directory_iterator it(gfx, error), end; !error && it != end; it.increment(error)) inputs.push_back(it->path());
-  const std::string exeDir = ExecutableDirectory();
-  if (!exeDir.empty()) {
-    inputs.push_back(fs::path(exeDir) / CodecLibraryFileName(CodecLibraryName()));
-    inputs.emplace_back("/proc/self/exe");
-  }
   return inputs;
 }
 

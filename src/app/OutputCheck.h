@@ -15,9 +15,8 @@ namespace vt {
 // The show's length in process steps: it ends by itself there.
 inline constexpr std::int64_t kShowSteps = 18633;
 
-// The files the show reads: in the working directory the module, the
-// archive and every file in gfx/; the codec library beside the program and
-// the program itself.
+// The files the show reads: in its data folder the module, the archive and
+// every file in gfx/; the codec library and the program itself.
 std::vector<std::filesystem::path> ShowInputs();
 
 // The error for a command line whose outputs cannot be written as asked

@@ -11,9 +11,12 @@
 #include "app/HaltDemo.h"
 #include "app/MainLoop.h"
 #include "app/OfflinePictures.h"
+#include "app/ShowFolder.h"
 #include "app/SoundtrackTaker.h"
+#include "base/Exception.h"
 #include "base/Random.h"
 #include "console/recording/OutputFile.h"
+#include "platform/Files.h"
 #include "platform/Signals.h"
 #include "parts/ShowParts.h"
 #include "sequencing/DemoFx.h"
@@ -36,6 +39,22 @@ void AddOfflineExtras(TStepObservers& extras, const TOptions& o, const TRecordin
   if (!o.ScreenshotDir.empty()) add(std::make_unique<TScreenshotter>(o.ScreenshotDir, o.Every, recorder));
   if (!o.ContactSheetFile.empty()) {
     add(std::make_unique<TContactSheetTaker>(o.ContactSheetFile, o.Every, o.SheetColumns, o.SheetScale, recorder, demo));
+  }
+}
+
+// The sequencer creates the parts (each loads its pictures), builds the
+// converters, sizes the console to 80 by 50 and turns AutoFlush and
+// MoveCursor off. A picture that does not load stops the start with its
+// loader's text and the file and folder it was read from.
+std::unique_ptr<TDemoMain> StartSequencer() {
+  try {
+    auto demo = std::make_unique<TDemoMain>(CreateShowParts);
+    demo->SetConsole(Console.get());
+    demo->Initialize();
+    return demo;
+  } catch (const Exception& error) {
+    if (LastShowFile().empty()) throw;
+    throw Exception(std::string(error.what()) + " (reading " + LastShowFile() + " in " + DataFolder() + ")");
   }
 }
 
@@ -65,15 +84,12 @@ int RunProgram(const TOptions& options) {
 
   if (!Archive().Active()) {
     Console->WriteLn("Could not load vorthalune.gfx!");
+    SetExitHint(ArchiveHint());
     HaltDemo();
   }
 
-  // The sequencer creates the parts (each loads its pictures), builds the
-  // converters, sizes the console to 80 by 50 and turns AutoFlush and
-  // MoveCursor off. Not freed before the console: it ends with the process.
-  auto demo = std::make_unique<TDemoMain>(CreateShowParts);
-  demo->SetConsole(Console.get());
-  demo->Initialize();
+  // Not freed before the console: it ends with the process.
+  std::unique_ptr<TDemoMain> demo = StartSequencer();
 
   // The timer's clock. Offline: the recording's, one step per update. Live
   // and paced (the default): a clock of whole process steps of the system

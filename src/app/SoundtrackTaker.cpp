@@ -2,6 +2,7 @@
 #include "app/SoundtrackTaker.h"
 
 #include "app/HaltDemo.h"
+#include "platform/Files.h"
 
 namespace vt {
 
@@ -9,8 +10,7 @@ TSoundtrackTaker::TSoundtrackTaker(const std::string& wavPath, const TRecordingH
   if (!Soundtrack_.Load(std::string(kMusicFileName))) {
     Console->WriteLn(kNoMusicMessage);
     Console->Flush();
-    SetExitHint("--audio-out: could not load the music from " + std::string(kMusicFileName) +
-                " in the working directory.");
+    SetExitHint("--audio-out: could not load the music from " + ResolvePath(kMusicFileName) + ".");
     HaltDemo();
   }
   Soundtrack_.Start(wavPath, Host_.ElapsedMicroseconds());

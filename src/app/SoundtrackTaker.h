@@ -14,7 +14,7 @@ namespace vt {
 
 class TSoundtrackTaker final : public TStepObserver {
  public:
-  // Loads the show's module from the working directory and creates the WAV
+  // Loads the show's module from its data folder and creates the WAV
   // file (raises vt::Exception "Could not write sound file <path>"). Without
   // a module the program stops here: the music message on the console, a
   // hint for standard error, HaltDemo.

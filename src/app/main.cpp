@@ -13,6 +13,7 @@
 #include "app/Options.h"
 #include "app/OutputCheck.h"
 #include "app/Program.h"
+#include "app/ShowFolder.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + 1, argv + argc);
@@ -29,6 +30,9 @@ int main(int argc, char** argv) {
     std::printf("%s\n", vt::VersionText().c_str());
     return 0;
   }
+  // The show's files are taken in the data folder found here; the user's
+  // own paths stay relative to the current folder.
+  vt::UseShowFolder(vt::FindShowFolder(vt::TShowSearch::ForThisProgram()));
   if (parsed.Options.Offline()) {
     const std::string refused = vt::CheckOutputs(parsed.Options, vt::ShowInputs());
     if (!refused.empty()) {

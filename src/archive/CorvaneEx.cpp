@@ -169,27 +169,26 @@ std::string ExecutableDirectory() {
   return buffer.substr(0, slash == 0 ? 1 : slash);
 }
 
+std::string CodecLibraryPath() {
+  const std::string file = CodecLibraryFileName(CodecLibraryName());
+  if (file.find('/') != std::string::npos) return file;
+  const std::string dir = ExecutableDirectory();
+  if (!dir.empty() && FileExists(dir + "/" + file)) return dir + "/" + file;
+#ifdef VT_CODEC_BUILD_DIR
+  // Programs of the build tree outside the show folder (tests, tools). Only
+  // those: a show copied elsewhere must not quietly use the build's library
+  // when its own is missing.
+  if (InsideBuildTree(dir) && FileExists(VT_CODEC_BUILD_DIR "/" + file)) return VT_CODEC_BUILD_DIR "/" + file;
+#endif
+  return file;
+}
+
 bool LoadCodecLibrary() {
   if (Loaded()) return true;
-  const std::string file = CodecLibraryFileName(CodecLibraryName());
-  std::optional<TCodecLibrary> library;
-  if (file.find('/') != std::string::npos) {
-    library = TCodecLibrary::Load(file);
-  } else {
-    // Beside the program first (the show folder, the install folder), then
-    // the executable's RUNPATH and the system's search.
-    const std::string dir = ExecutableDirectory();
-    if (!dir.empty() && FileExists(dir + "/" + file)) library = TCodecLibrary::Load(dir + "/" + file);
-    if (!library) library = TCodecLibrary::Load(file);
-#ifdef VT_CODEC_BUILD_DIR
-    // Programs of the build tree (tools, tests) outside the show folder: a
-    // sanitizer's dlopen wrapper can hide their RUNPATH, so name the folder.
-    // Only those: a show copied or installed elsewhere must not quietly use
-    // the build's library when its own is missing.
-    if (!library && InsideBuildTree(dir) && FileExists(VT_CODEC_BUILD_DIR "/" + file))
-      library = TCodecLibrary::Load(VT_CODEC_BUILD_DIR "/" + file);
-#endif
-  }
+  // Only by a path: a bare name would make dlopen search the system.
+  const std::string path = CodecLibraryPath();
+  if (path.find('/') == std::string::npos) return false;
+  std::optional<TCodecLibrary> library = TCodecLibrary::Load(path);
   if (!library) return false;
   Loaded() = std::move(library);
   return true;

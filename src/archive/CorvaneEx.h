@@ -1,8 +1,9 @@
 // Run-time binding of the codec library. The library is named by a
 // variable that holds the Windows name "CorvaneEx.dll"; it maps to
-// libCorvaneEx.so, looked up beside the running executable first, then
-// through the executable's RUNPATH and the system's library search, and
-// last in the build tree's show folder.
+// libCorvaneEx.so. The program names it by its absolute path (the show's
+// folders); a bare name is looked up beside the running executable, and
+// for programs of the build tree (tests, tools) in the build's show folder.
+// No search path and no current folder take part.
 // One process-wide handle is loaded on demand and resolves the 15 exports
 // once.
 #pragma once
@@ -70,6 +71,10 @@ std::string CodecLibraryFileName(std::string_view name);
 
 // Folder of the running executable (from /proc/self/exe), empty if unknown.
 std::string ExecutableDirectory();
+
+// The absolute path the library is loaded from (see above); the bare file
+// name when no folder holds it.
+std::string CodecLibraryPath();
 
 // True at once when loaded; otherwise loads the library by its name and
 // resolves the exports. False when the library cannot be loaded.

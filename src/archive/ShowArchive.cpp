@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 
+#include "platform/Files.h"
+
 namespace vt {
 
 namespace {
@@ -13,9 +15,10 @@ namespace {
 // copy of the show holds next to its gfx folder.
 constexpr const char* kShowModuleFile = "vorthalune.it";
 
+// True when the data folder (ResolvePath's) holds the module.
 bool InShowFolder() {
   struct stat st {};
-  return ::stat(kShowModuleFile, &st) == 0 && S_ISREG(st.st_mode);
+  return ::stat(ResolvePath(kShowModuleFile).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 }  // namespace
@@ -33,8 +36,9 @@ int OpenShowArchive(TXarq& archive, std::string_view password) {
   archive.SetEncodeById(1);   // compressed
   archive.SetCipherById(6);   // Blowfish
   archive.SetPassword(std::string(password));
-  // A missing archive is created only in the show's own folder; elsewhere
-  // (a folder that merely has a gfx) it is only read, so nothing is written.
+  // A missing archive is created only in the show's own data folder;
+  // elsewhere (a folder that merely has a gfx) it is only read, so nothing
+  // is written.
   archive.SetOpenMode(InShowFolder() ? opUpdate : opReadOnly);
   return archive.Open();
 }

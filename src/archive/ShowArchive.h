@@ -23,9 +23,11 @@ std::string ShowArchivePassword();
 // Applies the show's settings in order (file name, signature 0, CRC32 by
 // header id 5, compressed by id 1, Blowfish by id 6, the password, update
 // mode) and opens the archive. Update mode (creating a missing archive,
-// never over a link) applies only when the working folder is the show's
-// data folder, the one holding the module "vorthalune.it"; elsewhere the
-// archive is opened read-only and a missing one fails with -4. Returns the open's result; Active() tells
+// never over a link) applies only when the show's data folder (the one the
+// archive's name is taken in, see ResolvePath) holds the module
+// "vorthalune.it"; elsewhere the archive is opened read-only and a missing
+// one fails with -4. A data folder the user cannot write to makes the
+// create fail, so the open fails. Returns the open's result; Active() tells
 // whether it succeeded.
 int OpenShowArchive(TXarq& archive, std::string_view password);
 

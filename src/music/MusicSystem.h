@@ -1,5 +1,5 @@
 // The soundtrack player: checks the player library's version, opens the
-// sound device, loads "vorthalune.it" from the working directory and plays
+// sound device, loads "vorthalune.it" from the show's data folder and plays
 // it once. Decoding is libopenmpt's; the output is an SDL audio callback
 // that renders on SDL's own thread, untouched by the program after start.
 #pragma once

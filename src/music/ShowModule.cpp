@@ -19,8 +19,9 @@ constexpr std::int64_t kMaxModuleFileBytes = 32LL << 20;
 // Only a regular file within the cap can be the module: a folder, a FIFO
 // or a device in its place, a huge file and read errors count as a module
 // that cannot be loaded, not as an exception, a wait or an endless read.
+// A relative name is the show's, taken in its data folder.
 std::vector<std::uint8_t> ReadModuleFile(std::string_view name) {
-  const TInputFile file{std::string(name)};
+  const TInputFile file{ResolvePath(name)};
   std::vector<std::uint8_t> bytes;
   if (!file.IsOpen() || file.Size() > kMaxModuleFileBytes || !file.ReadAll(bytes)) return {};
   return bytes;

@@ -47,7 +47,7 @@ class TAuthorCard : public TDemoPart {
 
  protected:
   // Loads "gfx\font0.tga", "gfx\font2A.tga" and the picture (relative to
-  // the working directory); a missing or damaged file raises the loader's
+  // the show's data folder); a missing or damaged file raises the loader's
   // error.
   explicit TAuthorCard(const TCardSetup& setup);
 

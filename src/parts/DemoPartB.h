@@ -62,7 +62,7 @@ inline constexpr const char* kEventName = "KAVRO";
 class TDemoPartAfterM final : public TDemoPart {
  public:
   // Loads "gfx\iniTop.tga", "gfx\iniBottom.tga", "gfx\Font0A.tga" and
-  // "gfx\Font1.tga" (relative to the working directory); a missing or
+  // "gfx\Font1.tga" (relative to the show's data folder); a missing or
   // damaged file raises the loader's error.
   TDemoPartAfterM();
 

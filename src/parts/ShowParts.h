@@ -1,5 +1,5 @@
 // The show's parts in play order, constructed one after another (each loads
-// its pictures from gfx\ under the working directory and draws from the
+// its pictures from gfx\ under the show's data folder and draws from the
 // shared generator, so the order is part of the show).
 #pragma once
 

@@ -6,13 +6,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace vt {
 
 namespace {
+
+std::string gDataFolder;
+std::string gLastShowFile;
 
 bool Exists(const std::string& path) {
   struct stat st {};
@@ -35,13 +40,9 @@ bool FindCaseless(const std::string& dir, const std::string& component, std::str
   return ok;
 }
 
-}  // namespace
-
-std::string ResolvePath(std::string_view name) {
-  std::string path(name);
-  for (char& c : path) {
-    if (c == '\\') c = '/';
-  }
+// The existing path with the case of missing components repaired, or the
+// path as it stands when nothing matches.
+std::string Repaired(const std::string& path) {
   if (path.empty() || Exists(path)) return path;
 
   // Walk the components, repairing the case of each one that is missing.
@@ -76,6 +77,23 @@ std::string ResolvePath(std::string_view name) {
     result = next + found;
   }
   return result;
+}
+
+}  // namespace
+
+void SetDataFolder(std::string folder) { gDataFolder = std::move(folder); }
+const std::string& DataFolder() { return gDataFolder; }
+const std::string& LastShowFile() { return gLastShowFile; }
+
+std::string ResolvePath(std::string_view name) {
+  std::string path(name);
+  for (char& c : path) {
+    if (c == '\\') c = '/';
+  }
+  if (gDataFolder.empty() || path.empty() || path[0] == '/') return Repaired(path);
+  path = Repaired(gDataFolder + "/" + path);
+  gLastShowFile = path.substr(std::min(path.size(), gDataFolder.size() + 1));
+  return path;
 }
 
 bool PathExists(std::string_view name) { return Exists(ResolvePath(name)); }

@@ -1,7 +1,9 @@
 // File names as the show writes them: backslashes and any letter case
 // ("gfx\Font0A.tga"). On Linux a name maps to a real path by turning '\'
 // into '/' and, where the exact name is missing, matching each component
-// without regard to ASCII case within its folder.
+// without regard to ASCII case within its folder. A relative name is taken
+// in the show's data folder (SetDataFolder), or in the current folder while
+// none is set.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +12,15 @@
 #include <vector>
 
 namespace vt {
+
+// The folder the show's relative names are taken in: an absolute path, or
+// empty for the current folder (the default, which in-process tests keep).
+void SetDataFolder(std::string folder);
+const std::string& DataFolder();
+
+// The last relative name ResolvePath took in the data folder, with slashes
+// ("gfx/font0.tga"): the show file a failed load was reading.
+const std::string& LastShowFile();
 
 // Returns the existing path the name refers to, or the name with slashes
 // when nothing matches (so the caller's open fails with the usual error).

@@ -29,7 +29,7 @@ class ProgramFixture : public ::testing::Test {
   // Runs the program in `cwd` with `args` (a shell word list), stdin from
   // /dev/null and stdout into a file: no terminal anywhere.
   TRun Run(const std::string& args, const fs::path& cwd) const {
-    const std::string command = "cd '" + cwd.string() + "' && SDL_AUDIODRIVER=dummy '" +
+    const std::string command = "cd '" + cwd.string() + "' && SDL_AUDIODRIVER=dummy env -u VORTHALUNE_DATA '" +
                                 (Dir / "show" / "vorthalune").string() + "' " + args + " </dev/null >'" +
                                 (Dir / "out").string() + "' 2>'" + (Dir / "err").string() + "'";
     TRun run;

@@ -13,6 +13,7 @@
 
 #include "CastFile.h"
 #include "ProgramFixture.h"
+#include "common/StartReports.h"
 #include "common/VtermScreen.h"
 #include "console/recording/CellPainter.h"
 
@@ -41,15 +42,20 @@ TEST_F(ProgramFixture, WithoutATerminalSaysSoAndFails) {
   EXPECT_EQ(run.Err, "vorthalune: Vorthalune needs a terminal: standard output is not a tty\n");
 }
 
-TEST_F(ProgramFixture, MissingGfxFolderFailsWithTheMessageOnStderrAndNoRecording) {
+TEST_F(ProgramFixture, MissingGfxFolderFailsWithTheMessageNamingTheFolderAndNoRecording) {
+  // Started from another folder: the show's folder is the program's.
+  fs::remove_all(Dir / "show" / "gfx");
   fs::create_directory(Dir / "empty");
   const TRun run = Run("--record ../stop.cast --steps 60", Dir / "empty");
   EXPECT_EQ(run.Status, 1);
-  // No terminal to leave the text screen on: it goes to standard error.
-  EXPECT_EQ(run.Err, "Loading...\nCould not load vorthalune.gfx!\n");
+  // No terminal to leave the text screen on: it goes to standard error,
+  // then the line that says where the archive was looked for.
+  EXPECT_EQ(run.Err, "Loading...\nCould not load vorthalune.gfx!\n" +
+                         test::MissingFileReport("gfx/vorthalune.gfx", Dir / "show") + "\n");
   EXPECT_EQ(run.Out, "");
   EXPECT_FALSE(fs::exists(Dir / "stop.cast")) << "a failed run leaves no recording";
-  EXPECT_FALSE(fs::exists(Dir / "empty" / "gfx"));
+  EXPECT_TRUE(fs::is_empty(Dir / "empty"));
+  EXPECT_FALSE(fs::exists(Dir / "show" / "gfx"));
 }
 
 TEST_F(ProgramFixture, ErrorDuringLoadingReportsAndLeavesTheOldRecording) {
@@ -62,6 +68,8 @@ TEST_F(ProgramFixture, ErrorDuringLoadingReportsAndLeavesTheOldRecording) {
   EXPECT_EQ(run.Status, 1);
   EXPECT_EQ(run.Err.rfind("vorthalune: ", 0), 0u) << run.Err;
   EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1);
+  EXPECT_NE(run.Err.find(" (reading gfx/"), std::string::npos) << run.Err;
+  EXPECT_NE(run.Err.find(".tga in " + test::ProgramPath(Dir / "show") + ")\n"), std::string::npos) << run.Err;
   EXPECT_EQ(test::ReadText(Dir / "error.cast"), "an older recording") << "the half-written recording replaces it";
   for (const auto& entry : fs::directory_iterator(Dir)) {
     EXPECT_EQ(entry.path().filename().string().rfind("error.cast.", 0), std::string::npos) << "left " << entry.path();

@@ -5,7 +5,8 @@
 // on where they call for that: the impact scene shows black), exits with
 // status 1 when it stops (0 when it plays), gives the terminal back, and
 // writes nothing: the folders are the same before and after, except for the
-// empty archive created when there is none.
+// empty archive created when there is none. A stop ends with the line that
+// names the file and the folder it was read from.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 
 #include "CastFile.h"
 #include "HardeningKit.h"
+#include "common/StartReports.h"
 #include "common/VtermScreen.h"
 
 namespace vt::test {
@@ -25,6 +27,14 @@ constexpr const char* kArchiveMessage = "Could not load vorthalune.gfx!";
 const std::vector<std::string> kMusicRows = {"Could not load the music.",
                                              "Start with --no-sound to play the show without sound."};
 const std::vector<std::string> kArchiveRows = {"Loading...", kArchiveMessage};
+
+// The rows after an archive that did not open: the show's, then the line
+// that names the archive or the codec library and its folder.
+std::vector<std::string> ArchiveStopRows(const std::string& report) {
+  std::vector<std::string> rows = kArchiveRows;
+  for (const std::string& row : TerminalRows({report})) rows.push_back(row);
+  return rows;
+}
 
 // The program in an 80 by 52 pseudo-terminal, and what the user sees after.
 struct TShowRun {
@@ -57,8 +67,6 @@ void ExpectTerminalBack(const TShowRun& run) {
   EXPECT_LE(last("\x1b[?25l"), last("\x1b[?25h")) << "cursor left hidden";
 }
 
-std::string LastRow(const TShowRun& run) { return run.Rows.empty() ? "" : run.Rows.back(); }
-
 // Snapshots of the folders the program could write to: the show and HOME.
 struct TFolders {
   explicit TFolders(const TScratch& s) : Scratch(s), Show(SnapshotTree(s.Show)), Home(SnapshotTree(s.Home)) {}
@@ -82,9 +90,9 @@ void Damage(const fs::path& file, const std::function<void(std::string&)>& chang
 struct TPictureDamage {
   const char* Name;
   std::function<void(std::string&)> Change;
-  // The loader's report; empty when the damage may also load (garbage
-  // pixels) so that the show plays.
-  std::vector<std::string> Reports;
+  // The loader's text, one of these; empty when the damage may also load
+  // (garbage pixels) so that the show plays.
+  std::vector<std::string> Reasons;
 };
 void PrintTo(const TPictureDamage& c, std::ostream* os) { *os << c.Name; }
 
@@ -105,16 +113,19 @@ TEST_P(DamagedPicture, ReportsTheLoaderErrorAndWritesNothing) {
     const TShowRun run = RunShow(scratch, {"--steps", "20"});
     ExpectTerminalBack(run);
     EXPECT_EQ(folders.Changes(), std::vector<std::string>{});
-    if (damage.Reports.empty() && run.Status == 0) continue;  // it loaded
+    if (damage.Reasons.empty() && run.Status == 0) continue;  // it loaded
     EXPECT_EQ(run.Status, 1);
     ASSERT_GE(run.Rows.size(), 2u);
     EXPECT_EQ(run.Rows.front(), "Loading...");
-    const std::string report = LastRow(run);
-    if (damage.Reports.empty()) {
-      EXPECT_EQ(report.rfind("vorthalune: ", 0), 0u) << report;
-    } else {
-      EXPECT_NE(std::find(damage.Reports.begin(), damage.Reports.end(), report), damage.Reports.end()) << report;
+    const std::vector<std::string> report(run.Rows.begin() + 1, run.Rows.end());
+    if (damage.Reasons.empty()) {
+      EXPECT_EQ(report.front().rfind("vorthalune: ", 0), 0u) << report.front();
+      continue;
     }
+    const auto named = [&](const std::string& reason) {
+      return report == TerminalRows({PictureReport(reason, "gfx/" + name, scratch.Show)});
+    };
+    EXPECT_TRUE(std::any_of(damage.Reasons.begin(), damage.Reasons.end(), named)) << ::testing::PrintToString(report);
   }
 }
 
@@ -122,7 +133,7 @@ void Put(std::string& bytes, std::size_t at, std::string_view value) {
   if (bytes.size() >= at + value.size()) bytes.replace(at, value.size(), value);
 }
 
-const std::string kReadError = "vorthalune: Stream read error";
+const std::string kReadError = "Stream read error";
 
 INSTANTIATE_TEST_SUITE_P(
     Hardening, DamagedPicture,
@@ -132,13 +143,13 @@ INSTANTIATE_TEST_SUITE_P(
         TPictureDamage{"HalfCut", [](std::string& b) { b.resize(b.size() / 2); }, {kReadError}},
         TPictureDamage{"LastByteCut", [](std::string& b) { b.pop_back(); }, {kReadError}},
         TPictureDamage{"ImageType", [](std::string& b) { Put(b, 2, "\x01"); },
-                       {"vorthalune: Invalid TARGA color format (only TrueColor and RLE are supported)"}},
+                       {"Invalid TARGA color format (only TrueColor and RLE are supported)"}},
         TPictureDamage{"ColourMap", [](std::string& b) { Put(b, 1, "\x01"); },
-                       {"vorthalune: Color-mapped TARGA is not supported"}},
+                       {"Color-mapped TARGA is not supported"}},
         TPictureDamage{"Depth", [](std::string& b) { Put(b, 16, "\x10"); },
-                       {"vorthalune: Unsupported TARGA bitdepth (only 24 and 32-bit depths are supported)"}},
+                       {"Unsupported TARGA bitdepth (only 24 and 32-bit depths are supported)"}},
         TPictureDamage{"HugeSize", [](std::string& b) { Put(b, 12, "\xff\xff\xff\xff"); },
-                       {"vorthalune: Bitmap size out of range", kReadError}},
+                       {"Bitmap size out of range", kReadError}},
         TPictureDamage{"Garbage",
                        [](std::string& b) {
                          std::mt19937 random(5);
@@ -206,7 +217,7 @@ TEST_P(DamagedArchive, StopsWithTheMessageOrShowsTheImpactBlack) {
   std::vector<std::string> expected;
   if (!damage.Change) expected.push_back("created gfx/vorthalune.gfx (64 bytes)");
   EXPECT_EQ(folders.Changes(), expected);
-  const bool message = run.Rows == std::vector<std::string>{"Loading...", kArchiveMessage};
+  const bool message = run.Rows == ArchiveStopRows(MissingFileReport("gfx/vorthalune.gfx", scratch.Show));
   EXPECT_EQ(run.Status, message ? 1 : 0) << "the stop is a failure; the show playing to its steps is not";
   switch (damage.Outcome) {
     case TOutcome::oMessage: EXPECT_TRUE(message) << ::testing::PrintToString(run.Rows); return;
@@ -278,7 +289,8 @@ TEST_P(DamagedFile, StopsWithTheMessage) {
   EXPECT_EQ(folders.Changes(), std::vector<std::string>{});
   if (damage.LastRows.empty() && run.Rows.empty()) return;  // it played
   // A music message comes after the show's set-up has blanked the screen.
-  const std::vector<std::string> expected = damage.LastRows.empty() ? kMusicRows : damage.LastRows;
+  std::vector<std::string> expected = damage.LastRows.empty() ? kMusicRows : damage.LastRows;
+  if (expected == kArchiveRows) expected = ArchiveStopRows(CodecReport(scratch.Show));
   ASSERT_GE(run.Rows.size(), expected.size());
   EXPECT_EQ(std::vector<std::string>(run.Rows.end() - static_cast<std::ptrdiff_t>(expected.size()), run.Rows.end()),
             expected);
@@ -338,11 +350,11 @@ std::vector<std::string> WrittenPaths(const std::string& trace) {
 }
 
 // Terminals and the null device only; `archive` for the one file allowed.
-std::vector<std::string> Unexpected(const std::vector<std::string>& written, bool archive) {
+std::vector<std::string> Unexpected(const std::vector<std::string>& written, const std::string& archive) {
   std::vector<std::string> out;
   for (const std::string& w : written) {
     if (w == "/dev/null" || w == "/dev/tty" || w.rfind("/dev/pts/", 0) == 0) continue;
-    if (archive && w == "gfx/vorthalune.gfx") continue;
+    if (!archive.empty() && w == archive) continue;
     out.push_back(w);
   }
   return out;
@@ -374,9 +386,11 @@ TEST(WritesNothing, AnywhereAsStraceSeesIt) {
                                  scratch.Show, ShowEnvironment(scratch));
     EXPECT_EQ(ShellStatus(run.WaitStatus), c.Status);
     const std::vector<std::string> written = WrittenPaths(ReadText(trace));
-    EXPECT_EQ(Unexpected(written, c.Archive), std::vector<std::string>{});
+    // Made in the show's folder, named by its absolute path.
+    const std::string archive = c.Archive ? ProgramPath(scratch.Show) + "/gfx/vorthalune.gfx" : "";
+    EXPECT_EQ(Unexpected(written, archive), std::vector<std::string>{});
     if (c.Archive) {
-      EXPECT_NE(std::find(written.begin(), written.end(), "gfx/vorthalune.gfx"), written.end());
+      EXPECT_NE(std::find(written.begin(), written.end(), archive), written.end());
     }
   }
 }

@@ -2,7 +2,8 @@
 // terminal and offline (a recording, screenshots, a contact sheet, a
 // recording with its soundtrack). A failure exits with status 1, its
 // message readable after the end (on the terminal's screen; offline, with
-// no terminal, on standard error), and no output file is left. Where a mode
+// no terminal, on standard error; a missing archive with the line naming
+// it and the show's folder), and no output file is left. Where a mode
 // does not need what is missing (offline runs need no sound device; of them
 // only the soundtrack reads the module) the run plays and writes its files.
 #include <gtest/gtest.h>
@@ -12,16 +13,36 @@
 #include <random>
 
 #include "HardeningKit.h"
+#include "common/StartReports.h"
 #include "common/VtermScreen.h"
 
 namespace vt::test {
 namespace {
 
 constexpr const char* kNoSoundHint = "Start with --no-sound to play the show without sound.";
-constexpr const char* kAudioOutHint = "--audio-out: could not load the music from vorthalune.it in the working directory.";
-
 enum class TFailure { fNoArchive, fNoSoundDevice, fDamagedModule };
 enum class TMode { mTerminal, mRecord, mScreenshots, mContactSheet, mSoundtrack };
+
+// Stand-ins in the expected lines for the lines that name the scratch's
+// show folder.
+constexpr const char* kArchiveReport = "ARCHIVE-REPORT";
+constexpr const char* kAudioOutHint = "AUDIO-OUT-HINT";
+
+// The expected lines with the stand-ins put in, as the mode shows them:
+// on the terminal in rows of 80 characters.
+std::vector<std::string> Expected(const std::vector<std::string>& lines, const fs::path& show, TMode mode) {
+  std::vector<std::string> out;
+  for (const std::string& line : lines) {
+    if (line == kArchiveReport) {
+      out.push_back(MissingFileReport("gfx/vorthalune.gfx", show));
+    } else if (line == kAudioOutHint) {
+      out.push_back("--audio-out: could not load the music from " + ProgramPath(show) + "/vorthalune.it.");
+    } else {
+      out.push_back(line);
+    }
+  }
+  return mode == TMode::mTerminal ? TerminalRows(out) : out;
+}
 
 struct TFailedStart {
   const char* Name;
@@ -118,12 +139,12 @@ TEST_P(FailedStart, ExitsWithOneTheMessageReadableAndNoOutput) {
     return;
   }
   EXPECT_EQ(written, std::vector<std::string>{}) << "a failed start leaves no output";
-  ASSERT_GE(after.size(), c.Message.size()) << ::testing::PrintToString(after);
-  EXPECT_EQ(std::vector<std::string>(after.end() - static_cast<std::ptrdiff_t>(c.Message.size()), after.end()),
-            c.Message);
+  const std::vector<std::string> message = Expected(c.Message, scratch.Show, c.Mode);
+  ASSERT_GE(after.size(), message.size()) << ::testing::PrintToString(after);
+  EXPECT_EQ(std::vector<std::string>(after.end() - static_cast<std::ptrdiff_t>(message.size()), after.end()), message);
 }
 
-const std::vector<std::string> kArchiveLines = {"Loading...", "Could not load vorthalune.gfx!"};
+const std::vector<std::string> kArchiveLines = {"Loading...", "Could not load vorthalune.gfx!", kArchiveReport};
 
 INSTANTIATE_TEST_SUITE_P(
     Hardening, FailedStart,

@@ -16,6 +16,7 @@
 
 #include "HardeningKit.h"
 #include "archive/ShowArchive.h"
+#include "common/StartReports.h"
 #include "graphics/BitmapEx.h"
 #include "music/ModuleRenderer.h"
 
@@ -176,7 +177,12 @@ TEST_P(InputInPlace, GivesItsMessageAtOnceAndStaysSmall) {
   EXPECT_LT(run.Usage.ru_maxrss, kRssLimitKiB);
   EXPECT_EQ(ShellStatus(run.WaitStatus), c.Message ? 1 : 0) << run.Err;
   if (c.Message) {
-    EXPECT_TRUE(HasLine(run.Out + run.Err, c.Message)) << run.Out << run.Err;
+    // A picture's line names it and the show's folder.
+    const bool picture = fs::path(c.File).extension() == ".tga";
+    const std::string line = picture ? std::string(c.Message) + " (reading " + c.File + " in " +
+                                           ProgramPath(scratch.Show) + ")"
+                                     : std::string(c.Message);
+    EXPECT_TRUE(HasLine(run.Out + run.Err, line)) << run.Out << run.Err;
   }
   ExpectStillInPlace(scratch.Show / c.File, c.StandIn);
 }
@@ -226,14 +232,15 @@ INSTANTIATE_TEST_SUITE_P(
 // ------------------------------------------- creating a missing archive
 
 // A dangling link at the archive's path stays as it is and nothing is
-// made where it leads; a folder that is not the show's (a gfx with the
-// pictures, no module) gets no archive; the show's own folder, or any
-// folder holding the module, still gets its empty one.
+// made where it leads; a data folder that is not the show's (a gfx with
+// the pictures, no module) gets no archive; the show's own folder, or any
+// data folder holding the module, still gets its empty one. The program is
+// started from its home folder, which stays as it was.
 TEST(MissingArchive, IsCreatedOnlyInTheShowFolderAndNeverOverALink) {
   struct TCase {
     const char* Name;
     bool Link;         // a link to a missing file elsewhere at the path
-    bool OtherFolder;  // run in another folder with a copy of gfx/
+    bool OtherFolder;  // VORTHALUNE_DATA names another folder with a copy of gfx/
     bool Module;       // and the module there
     bool Created;
   };
@@ -254,11 +261,16 @@ TEST(MissingArchive, IsCreatedOnlyInTheShowFolderAndNeverOverALink) {
     const fs::path target = scratch.Home / "planted.gfx";
     fs::remove(archive);
     if (c.Link) fs::create_symlink(target, archive);
-    const TPlainRun run = RunPlain({(scratch.Show / "vorthalune").string(), "--record",
-                                    (scratch.Root / "r.cast").string(), "--steps", "30"},
-                                   folder, ShowEnvironment(scratch), 20);
+    const std::vector<std::string> data = {c.OtherFolder ? "VORTHALUNE_DATA=" + folder.string() : "VORTHALUNE_DATA="};
+    const TTreeState home = SnapshotTree(scratch.Home);
+    const TPlainRun run = RunPlain({(scratch.Show / "vorthalune").string(), "--record", "/dev/null", "--steps", "30"},
+                                   scratch.Home, ShowEnvironment(scratch, data), 20);
     EXPECT_EQ(ShellStatus(run.WaitStatus), c.Created ? 0 : 1) << run.Err;
     EXPECT_EQ(HasLine(run.Out + run.Err, kArchiveMessage), !c.Created) << run.Out << run.Err;
+    if (!c.Created) {
+      EXPECT_TRUE(HasLine(run.Err, MissingFileReport("gfx/vorthalune.gfx", folder, c.OtherFolder))) << run.Err;
+    }
+    EXPECT_EQ(TreeChanges(home, SnapshotTree(scratch.Home)), std::vector<std::string>{});
     EXPECT_FALSE(fs::exists(fs::symlink_status(target)));
     if (c.Link) {
       ASSERT_TRUE(fs::is_symlink(fs::symlink_status(archive)));

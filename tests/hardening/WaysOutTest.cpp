@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "HardeningKit.h"
+#include "common/StartReports.h"
 
 namespace vt::test {
 namespace {
@@ -88,8 +89,11 @@ TEST(WaysOutOfLoading, DamagedPictureReportsOnTheNormalScreen) {
   ASSERT_TRUE(WaitFor([&] { return run.Has("rc.txt"); })) << run.Tmux->Capture();
   EXPECT_EQ(run.File("rc.txt"), "1");
   run.ExpectRestored();
-  EXPECT_EQ(run.ScreenAfter(),
-            (std::vector<std::string>{"BEFORE-MARK", "Loading...", "vorthalune: Stream read error", "DONE-MARK"}));
+  std::vector<std::string> expected = {"BEFORE-MARK", "Loading..."};
+  for (const std::string& row : TerminalRows({PictureReport("Stream read error", "gfx/Font1.tga", run.Scratch.Show)}))
+    expected.push_back(row);
+  expected.push_back("DONE-MARK");
+  EXPECT_EQ(run.ScreenAfter(), expected);
 }
 
 // Ctrl-Z gives the terminal back while stopped; fg takes it again and the

@@ -35,6 +35,25 @@ TEST_F(FilesTest, MissingNamesStayAsGivenWithSlashes) {
   EXPECT_FALSE(PathExists("nodir\\font0A.tga"));
 }
 
+// With a data folder the show's relative names are taken there, their
+// case repaired below it, and the last one is remembered as found on disk;
+// absolute names stay the user's.
+TEST_F(FilesTest, RelativeNamesAreTakenInTheDataFolder) {
+  test::TTempDir data("files-data");
+  fs::create_directories(data.File("gfx"));
+  test::WriteText(data.File("gfx/Font1.tga"), "y");
+  SetDataFolder(data.Path());
+  EXPECT_EQ(ResolvePath("gfx\\font1.TGA"), data.File("gfx/Font1.tga"));
+  EXPECT_EQ(LastShowFile(), "gfx/Font1.tga");
+  EXPECT_FALSE(PathExists("gfx\\font0A.tga")) << "the current folder's file was found";
+  EXPECT_EQ(ResolvePath("gfx\\nothere.tga"), data.File("gfx/nothere.tga"));
+  EXPECT_EQ(LastShowFile(), "gfx/nothere.tga");
+  EXPECT_EQ(ResolvePath(Dir_.File("gfx/FONT0A.tga")), Dir_.File("gfx/font0A.tga"));
+  EXPECT_EQ(LastShowFile(), "gfx/nothere.tga") << "an absolute name is no show file";
+  SetDataFolder("");
+  EXPECT_EQ(ResolvePath("gfx\\font0A.tga"), "gfx/font0A.tga");
+}
+
 TEST_F(FilesTest, RemovesAnUnfinishedRegularFileOnly) {
   test::WriteText(Dir_.File("half.cast"), "{\"version\": 2");
   RemoveUnfinished(Dir_.File("half.cast"));
