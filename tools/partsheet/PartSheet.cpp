@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,7 +71,8 @@ bool ParseOptions(int argc, char** argv, TOptions& o) {
   }
   if (plain.size() != 2 || o.Every < 1 || o.Columns < 1 || o.Scale < 1) return false;
   o.PartName = plain[0];
-  o.Output = plain[1];
+  // Named from where partsheet starts, before it enters the show folder.
+  o.Output = std::filesystem::absolute(plain[1]).string();
   return true;
 }
 
