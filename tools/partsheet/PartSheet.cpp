@@ -3,16 +3,20 @@
 // them twice as set-up does, then runs the named part the way the
 // sequencer does (one process step, then one frame of two renders) and,
 // every N steps, puts its Image (scaled up) and the console cells after
-// conversion with the part's converter side by side into one PNG.
+// conversion with the part's converter side by side into one PNG. With
+// --yellow it also prints, per 100 steps, the mean share of the Image's
+// pixels with red and green both above 200 (the saturated yellow-green of
+// a flooded effect layer).
 //
 //   partsheet <ClassName> <out.png> [--every N] [--from S] [--to S]
-//             [--columns C] [--scale K] [--show DIR]
+//             [--columns C] [--scale K] [--show DIR] [--yellow]
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +42,7 @@ struct TOptions {
   int Columns = 4;
   int Scale = 4;
   std::string ShowDir = VT_SHOW_DIR;
+  bool Yellow = false;
 };
 
 bool ParseOptions(int argc, char** argv, TOptions& o) {
@@ -60,14 +65,48 @@ bool ParseOptions(int argc, char** argv, TOptions& o) {
     else if (a == "--columns") ok = next(o.Columns);
     else if (a == "--scale") ok = next(o.Scale);
     else if (a == "--show") ok = next(o.ShowDir);
+    else if (a == "--yellow") o.Yellow = true;
     else plain.push_back(a);
     if (!ok) return false;
   }
   if (plain.size() != 2 || o.Every < 1 || o.Columns < 1 || o.Scale < 1) return false;
   o.PartName = plain[0];
-  o.Output = plain[1];
+  // Named from where partsheet starts, before it enters the show folder.
+  o.Output = std::filesystem::absolute(plain[1]).string();
   return true;
 }
+
+// Mean share of saturated yellow-green pixels (red and green above 200)
+// over blocks of 100 steps.
+class TYellowMeter {
+ public:
+  void Add(int step, const TBitmapEx& image) {
+    int hits = 0;
+    for (int y = 0; y < image.Height(); ++y) {
+      const std::uint32_t* row = image.ScanLine32(y);
+      for (int x = 0; x < image.Width(); ++x)
+        hits += ((row[x] >> 16) & 0xFF) > 200 && ((row[x] >> 8) & 0xFF) > 200;
+    }
+    const auto block = static_cast<std::size_t>((step - 1) / 100);
+    if (Blocks_.size() <= block) Blocks_.resize(block + 1);
+    Blocks_[block].Sum += static_cast<double>(hits) / (image.Width() * image.Height());
+    ++Blocks_[block].Steps;
+  }
+  void Print() const {
+    for (std::size_t b = 0; b < Blocks_.size(); ++b) {
+      if (Blocks_[b].Steps == 0) continue;
+      std::printf("steps %3zu-%3zu: %.3f\n", b * 100 + 1, b * 100 + static_cast<std::size_t>(Blocks_[b].Steps),
+                  Blocks_[b].Sum / Blocks_[b].Steps);
+    }
+  }
+
+ private:
+  struct TBlock {
+    double Sum = 0;
+    int Steps = 0;
+  };
+  std::vector<TBlock> Blocks_;
+};
 
 // The five converters, built as the sequencer builds them.
 std::vector<TASCIIMapper> BuildMappers() {
@@ -81,11 +120,12 @@ std::vector<TASCIIMapper> BuildMappers() {
 }
 
 // Console cells of a one-line caption in light grey on black.
-std::vector<std::uint8_t> CaptionCells(const std::string& text, int cols) {
-  std::vector<std::uint8_t> cells(static_cast<std::size_t>(cols) * 4, 0);
+std::vector<TConsoleCell> CaptionCells(const std::string& text, int cols) {
+  std::vector<TConsoleCell> cells(static_cast<std::size_t>(cols));
   for (int i = 0; i < cols; ++i) {
-    cells[static_cast<std::size_t>(i) * 4] = i < static_cast<int>(text.size()) ? static_cast<std::uint8_t>(text[static_cast<std::size_t>(i)]) : ' ';
-    cells[static_cast<std::size_t>(i) * 4 + 2] = 0x07;
+    const auto u = static_cast<std::size_t>(i);
+    cells[u].Char = u < text.size() ? static_cast<std::uint8_t>(text[u]) : ' ';
+    cells[u].Attr = 0x07;
   }
   return cells;
 }
@@ -145,22 +185,24 @@ int Run(const TOptions& o) {
   settings.Size = {80, 50};
   settings.MaximumWindowSize = {80, 50};
   TWinConsole console(std::make_unique<TMemoryHost>(settings));
-  const TPsfFont font = TPsfFont::LoadFromFile(TPsfFont::kDefaultPath);
+  const TPsfFont font = TPsfFont::LoadPictureFont();
   const TCellPainter painter(font);
 
   // Samples: (caption, image copy, cells copy).
   struct TSample {
     std::string Caption;
     TBitmapEx Image;
-    std::vector<std::uint8_t> Cells;
+    std::vector<TConsoleCell> Cells;
   };
   std::vector<TSample> samples;
+  TYellowMeter yellow;
   const int limit = o.To >= 0 ? o.To : 8 * part->Duration();
   for (int step = 1; step <= limit; ++step) {
     part->Process();
     const std::int32_t m = part->MapperIndex();
     part->Render();
     part->Render();
+    if (o.Yellow && step >= o.From) yellow.Add(step, part->Image());
     if (step >= o.From && step % o.Every == 0) {
       mappers[static_cast<std::size_t>(m)].Convert(part->Image(), console);
       TSample s;
@@ -169,9 +211,7 @@ int Run(const TOptions& o) {
                     part->Counter(), m);
       s.Caption = caption;
       s.Image.Assign(part->Image());
-      const auto cells = std::as_bytes(std::span(console.Cells()));
-      s.Cells.assign(reinterpret_cast<const std::uint8_t*>(cells.data()),
-                     reinterpret_cast<const std::uint8_t*>(cells.data()) + cells.size());
+      s.Cells.assign(console.Cells().begin(), console.Cells().end());
       samples.push_back(std::move(s));
     }
     if (o.To < 0 && part->Counter() >= part->Duration()) break;
@@ -202,6 +242,7 @@ int Run(const TOptions& o) {
   }
   WritePng(o.Output, sheet);
   std::printf("%s: %zu frames of %s\n", o.Output.c_str(), samples.size(), o.PartName.c_str());
+  if (o.Yellow) yellow.Print();
   return 0;
 }
 
@@ -212,7 +253,7 @@ int main(int argc, char** argv) {
   if (!ParseOptions(argc, argv, options)) {
     std::fprintf(stderr,
                  "usage: partsheet <ClassName> <out.png> [--every N] [--from S] [--to S]\n"
-                 "                 [--columns C] [--scale K] [--show DIR]\n");
+                 "                 [--columns C] [--scale K] [--show DIR] [--yellow]\n");
     return 2;
   }
   try {
