@@ -1,16 +1,19 @@
 // fontgen: writes the five glyph pictures of the show into a folder.
 //   fontgen OUTDIR [--report]
 // Each picture holds 94 glyphs (codes 32..125) in cells of 16 a row, white
-// with the ink coverage in alpha; every glyph is scaled to fit its advance.
+// with the ink coverage in alpha, over a dark halo where the style has one;
+// every glyph is scaled to fit its advance.
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "common/Targa.h"
 #include "fontgen/FontStyles.h"
+#include "fontgen/GlyphHalo.h"
 #include "fontgen/GlyphRaster.h"
 
 namespace vt {
@@ -51,6 +54,8 @@ TPicture BuildFont(const TFontStyle& style, bool report) {
   TGlyphRasterizer raster(std::string(style.FontPath), style.CapHeight);
   TPicture picture(kGlyphColumns * m.CellWidth, kGlyphRows * m.CellHeight, 0x00FFFFFFu);
   const double baseline = style.CapTop + style.CapHeight;
+  const THalo halo{style.HaloWidth, style.HaloOpacity};
+  std::vector<std::uint32_t> cell(static_cast<std::size_t>(m.CellWidth * m.CellHeight));
 
   for (int g = 1; g < kFontGlyphCount; ++g) {  // glyph 0 is the space: no ink
     const auto code = static_cast<std::uint32_t>(kFirstGlyphCode + g);
@@ -77,11 +82,10 @@ TPicture BuildFont(const TFontStyle& style, bool report) {
 
     const int cellX = (g % kGlyphColumns) * m.CellWidth;
     const int cellY = (g / kGlyphColumns) * m.CellHeight;
+    PaintCell(cov, halo, cell);
     for (int y = 0; y < m.CellHeight; ++y)
-      for (int x = 0; x < m.CellWidth; ++x) {
-        const std::uint32_t a = cov.Values[static_cast<std::size_t>(y * m.CellWidth + x)];
-        picture.At(cellX + x, cellY + y) = (a << 24) | 0x00FFFFFFu;
-      }
+      for (int x = 0; x < m.CellWidth; ++x)
+        picture.At(cellX + x, cellY + y) = cell[static_cast<std::size_t>(y * m.CellWidth + x)];
 
     if (report) {
       const double top = glyphBaseline - ink.Top;
