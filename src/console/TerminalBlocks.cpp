@@ -64,4 +64,14 @@ void TTerminalEncoder::DrawChanges(const TBlockCell* now, TBlockCell* last, std:
   }
 }
 
+void TTerminalEncoder::DrawChangedRows(const TBlockCell* cells, TBlockCell* last, std::int32_t stride) {
+  const std::size_t width = static_cast<std::size_t>(View_.Size.X);
+  for (std::int32_t r = 0; r < View_.Size.Y; ++r) {
+    const std::size_t offset = static_cast<std::size_t>(View_.Source.Y + r) * stride + View_.Source.X;
+    // Whole unchanged rows are the common case while text is shown.
+    if (std::memcmp(cells + offset, last + offset, width * sizeof(TBlockCell)) == 0) continue;
+    DrawChanges(cells + offset, last + offset, View_.Size.X, View_.Screen.Y + r);
+  }
+}
+
 }  // namespace vt

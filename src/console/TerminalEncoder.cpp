@@ -163,14 +163,7 @@ std::string_view TTerminalEncoder::EncodeCells(std::span<const Cell> cells, TCoo
     }
     Valid_ = true;
   } else {
-    for (std::int32_t r = 0; r < viewport.Size.Y; ++r) {
-      const std::size_t offset = static_cast<std::size_t>(viewport.Source.Y + r) * bufferSize.X +
-                                 viewport.Source.X;
-      // Whole unchanged rows are the common case while text is shown.
-      if (std::memcmp(cells.data() + offset, last.data() + offset, static_cast<std::size_t>(width) * sizeof(Cell)) == 0)
-        continue;
-      DrawChanges(cells.data() + offset, last.data() + offset, width, viewport.Screen.Y + r);
-    }
+    DrawChangedRows(cells.data(), last.data(), bufferSize.X);
   }
   const bool changed = Term_.P != body;
   PlaceCursor(cursor);

@@ -104,11 +104,11 @@ class TTerminalEncoder {
   void DrawRun(const TBlockCell* row, std::int32_t from, std::int32_t to, std::int32_t screenRow);
   void DrawChanges(const TBlockCell* now, TBlockCell* last, std::int32_t width, std::int32_t screenRow);
   void PutBlock(const TBlockCell& cell);
-  // The changed cells of one row, written; the row is taken into Last_.
-  // Only after a full redraw of the viewport: the cursor and pen are known.
-  void DrawChanges(const TConsoleCell* now, TConsoleCell* last, std::int32_t width, std::int32_t screenRow);
-  template <int Mode>
-  void DrawChangesIn(const TConsoleCell* now, TConsoleCell* last, std::int32_t width, std::int32_t screenRow);
+  // The changed cells of the viewport's rows (buffer rows of stride
+  // cells), written; last takes them in. Only after a full redraw of the
+  // viewport: the cursor and pen are known.
+  void DrawChangedRows(const TConsoleCell* cells, TConsoleCell* last, std::int32_t stride);
+  void DrawChangedRows(const TBlockCell* cells, TBlockCell* last, std::int32_t stride);
 
   TColorMode Mode_;
   bool Valid_ = false;

@@ -1,6 +1,6 @@
-// The changed cells of one row against the last frame: found a vector at
-// a time, written with the fewest bytes (fills and moves weighed), taken
-// into the last frame.
+// The changed cells of the viewport's rows against the last frame: found
+// a vector at a time, written with the fewest bytes (fills and moves
+// weighed), taken into the last frame; one call a frame for all rows.
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -67,29 +67,38 @@ std::uint64_t TakeChanges(const TConsoleCell* now, TConsoleCell* last, std::int3
 }
 
 #if defined(__x86_64__)
-// The same, 8 cells a step.
-__attribute__((target("avx2"))) std::uint64_t TakeChangesAvx2(const TConsoleCell* now, TConsoleCell* last,
-                                                              std::int32_t n) {
+// All ones in the lanes of the 8 cells at now that equal those at last;
+// the cells of now are then taken into last.
+[[gnu::always_inline]] inline __attribute__((target("avx2"))) __m256i TakeSame8(const TConsoleCell* now,
+                                                                              TConsoleCell* last) {
+  const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(now));
+  const __m256i same = _mm256_cmpeq_epi32(a, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(last)));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(last), a);
+  return same;
+}
+
+// TakeChanges 32 cells a step (the equal cells' lanes packed to one byte
+// a cell, in order), then 8. Inlined into the AVX2 row loop.
+inline __attribute__((target("avx2"))) std::uint64_t TakeChangesAvx2(
+    const TConsoleCell* now, TConsoleCell* last, std::int32_t n) {
+  // The packs interleave the 128-bit lanes: 4-cell groups back in order.
+  const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
   std::uint64_t mask = 0;
   std::int32_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(now + i));
-    const __m256i same = _mm256_cmpeq_epi32(a, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(last + i)));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(last + i), a);
-    mask |= static_cast<std::uint64_t>(_mm256_movemask_ps(_mm256_castsi256_ps(same)) ^ 0xFF) << i;
+  for (; i + 32 <= n; i += 32) {
+    const __m256i s01 = _mm256_packs_epi32(TakeSame8(now + i, last + i), TakeSame8(now + i + 8, last + i + 8));
+    const __m256i s23 = _mm256_packs_epi32(TakeSame8(now + i + 16, last + i + 16),
+                                           TakeSame8(now + i + 24, last + i + 24));
+    const __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_packs_epi16(s01, s23), order);
+    mask |= static_cast<std::uint64_t>(~static_cast<std::uint32_t>(_mm256_movemask_epi8(bytes))) << i;
   }
+  for (; i + 8 <= n; i += 8)
+    mask |= static_cast<std::uint64_t>(_mm256_movemask_ps(_mm256_castsi256_ps(TakeSame8(now + i, last + i))) ^ 0xFF) << i;
   if (i < n) mask |= TakeChanges(now + i, last + i, n - i) << i;
   return mask;
 }
 
 #endif
-
-std::uint64_t TakeRowChanges(const TConsoleCell* now, TConsoleCell* last, std::int32_t n) {
-#if defined(__x86_64__)
-  if (HaveAvx2()) return TakeChangesAvx2(now, last, n);
-#endif
-  return TakeChanges(now, last, n);
-}
 
 // The sequence length from pen to the attribute of cell c.
 inline std::uint32_t PairLength(const std::uint8_t (&pairLengths)[256][256], std::uint32_t pen,
@@ -195,57 +204,114 @@ class TRowWriter {
   const TColorSeq* const (&Seqs_)[256][256] = kPairSeqs.Seq[Mode];
 };
 
-}  // namespace
+// Where the viewport's rows go on the terminal, and where they are in the
+// buffer.
+struct TRowsPlace {
+  std::int32_t ScreenX, ScreenY;  // the terminal cell of the viewport's first cell
+  std::int32_t LastCol;           // the terminal's last column
+  std::int32_t Width, Height;     // the viewport's size in cells
+  std::size_t First;              // the buffer index of the viewport's first cell
+  std::size_t Stride;             // cells a buffer row
+};
 
-void TTerminalEncoder::DrawChanges(const TConsoleCell* now, TConsoleCell* last, std::int32_t width,
-                                   std::int32_t screenRow) {
-  if (Mode_ == TColorMode::cmTrueColor)
-    DrawChangesIn<1>(now, last, width, screenRow);
-  else
-    DrawChangesIn<0>(now, last, width, screenRow);
-}
-
-template <int Mode>
-void TTerminalEncoder::DrawChangesIn(const TConsoleCell* now, TConsoleCell* last, std::int32_t width,
-                                     std::int32_t screenRow) {
-  // A local copy for the loop (the stores through char pointers could
-  // alias the member); the writes and moves take it by reference.
-  TTermState t = Term_;
+// The changed cells of one row (place.Width of them), written through t
+// and taken into last.
+template <int Mode, bool Avx2>
+[[gnu::always_inline]] inline void DrawRow(TTermState& t, const TRowsPlace& place, std::int32_t screenRow,
+                                           const TConsoleCell* now, TConsoleCell* last) {
   TRowWriter<Mode> w(t);
-  const std::int32_t screenX = View_.Screen.X;
-  const std::int32_t lastCol = View_.Terminal.X - 1;
-  // Cells left of `safe` leave the cursor right after them, no wrap
-  // pending.
-  const std::int32_t safe = std::clamp(lastCol - screenX, 0, width);
-  // 0 until a cell of the row is written, then safe: one test a cell.
-  std::int32_t fastEnd = 0;
+  const std::int32_t screenX = place.ScreenX;
+  const std::int32_t lastCol = place.LastCol;
+  const std::int32_t width = place.Width;
+  // Cells left of column safeCol leave the cursor right after them, no
+  // wrap pending.
+  const std::int32_t safeCol = screenX + std::clamp(lastCol - screenX, 0, width);
+  // Columns left of fastCol are written with the cursor on the row left of
+  // them, no wrap pending: none until a cell of the row is written, then
+  // those left of safeCol. One test a cell.
+  std::int32_t fastCol = screenX;
   for (std::int32_t base = 0; base < width; base += 64) {
-    std::uint64_t mask = TakeRowChanges(now + base, last + base, std::min(width - base, 64));
+    const std::int32_t n = std::min(width - base, 64);
+#if defined(__x86_64__)
+    std::uint64_t mask = Avx2 ? TakeChangesAvx2(now + base, last + base, n) : TakeChanges(now + base, last + base, n);
+#else
+    std::uint64_t mask = TakeChanges(now + base, last + base, n);
+#endif
+    const TConsoleCell* const cells = now + base;
+    const std::int32_t colBase = screenX + base;
     while (mask != 0) {
-      const std::int32_t x = base + std::countr_zero(mask);
+      const std::int32_t i = std::countr_zero(mask);
       mask &= mask - 1;
-      const std::int32_t col = screenX + x;
-      if (x < fastEnd) {
+      const TConsoleCell* const c = cells + i;
+      const std::int32_t col = colBase + i;
+      if (col < fastCol) {
         // The usual case: a cell left of the last column written on this
-        // row before, so the cursor is on the row left of x, no wrap
+        // row before, so the cursor is on the row left of it, no wrap
         // pending.
-        w.Reach(now + x, col - t.Col);
-        w.PutKnown(now[x]);
+        w.Reach(c, col - t.Col);
+        w.PutKnown(*c);
         t.Col = col + 1;
         continue;
       }
       // The row's first change (the cursor anywhere) or one in the last
       // column.
       if (CanGoForward(t, col, screenRow)) {
-        w.Reach(now + x, col - t.Col);
+        w.Reach(c, col - t.Col);
       } else {
         Jump(t, col, screenRow);
       }
-      w.Put(now[x], lastCol);
-      fastEnd = safe;
+      w.Put(*c, lastCol);
+      fastCol = safeCol;
     }
   }
-  Term_ = t;
+}
+
+// Every row of the viewport, in one call a frame. Inlined into one plain
+// and one AVX2 function: with AVX2 the change masks are found in line.
+template <int Mode, bool Avx2>
+[[gnu::always_inline]] inline void DrawRows(TTermState& term, const TRowsPlace& place, const TConsoleCell* now,
+                                            TConsoleCell* last) {
+  // A local copy for the loop (the stores through char pointers could
+  // alias the caller's); the writes and moves take it by reference.
+  TTermState t = term;
+  for (std::int32_t r = 0; r < place.Height; ++r) {
+    const std::size_t offset = place.First + static_cast<std::size_t>(r) * place.Stride;
+    DrawRow<Mode, Avx2>(t, place, place.ScreenY + r, now + offset, last + offset);
+  }
+  term = t;
+}
+
+template <int Mode>
+void DrawRowsPlain(TTermState& t, const TRowsPlace& place, const TConsoleCell* now, TConsoleCell* last) {
+  DrawRows<Mode, false>(t, place, now, last);
+}
+
+#if defined(__x86_64__)
+template <int Mode>
+__attribute__((target("avx2"))) void DrawRowsAvx2(TTermState& t, const TRowsPlace& place, const TConsoleCell* now,
+                                                  TConsoleCell* last) {
+  DrawRows<Mode, true>(t, place, now, last);
+}
+#endif
+
+}  // namespace
+
+void TTerminalEncoder::DrawChangedRows(const TConsoleCell* cells, TConsoleCell* last, std::int32_t stride) {
+  const TRowsPlace place{View_.Screen.X,
+                         View_.Screen.Y,
+                         View_.Terminal.X - 1,
+                         View_.Size.X,
+                         View_.Size.Y,
+                         static_cast<std::size_t>(View_.Source.Y) * stride + View_.Source.X,
+                         static_cast<std::size_t>(stride)};
+  const bool trueColor = Mode_ == TColorMode::cmTrueColor;
+#if defined(__x86_64__)
+  if (HaveAvx2()) {
+    (trueColor ? DrawRowsAvx2<1> : DrawRowsAvx2<0>)(Term_, place, cells, last);
+    return;
+  }
+#endif
+  (trueColor ? DrawRowsPlain<1> : DrawRowsPlain<0>)(Term_, place, cells, last);
 }
 
 }  // namespace vt
