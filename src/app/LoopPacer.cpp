@@ -30,8 +30,8 @@ std::int64_t TLoopPacer::NextPass(std::int64_t done) {
     now = Wall_.Counter();
   }
   if (MaxPasses_ > 0) {
-    // A pass later than a whole share starts the schedule again from now
-    // instead of rushing to catch up.
+    // A pass later than a whole share starts the schedule again from now,
+    // so late passes are not followed by a burst of quick ones.
     if (now - at >= Frequency_ / MaxPasses_) {
       PassOrigin_ = now;
       Passes_ = 0;

@@ -107,7 +107,7 @@ constexpr std::size_t kHelpWidth = 79;
 
 constexpr std::string_view kStepsExpected = "a whole number of steps, at least 1";
 
-constexpr TOptionSpec kOptions[] = {
+constexpr TOptionRow kOptions[] = {
     {"--colors", "auto|16|truecolor", "auto, 16 or truecolor",
      "colour mode (auto: 24-bit when COLORTERM is truecolor or 24bit, else the 16 colours)", SetColors},
     {"--cells", "auto|wide|text|blocks", "auto, wide, text or blocks",
@@ -146,9 +146,9 @@ constexpr TOptionSpec kOptions[] = {
     {"--version", "", "", "show the version and exit", SetFlag<&TOptions::Version>},
 };
 
-const TOptionSpec* FindOption(std::span<const TOptionSpec> table, std::string_view name) {
-  for (const TOptionSpec& spec : table) {
-    if (name == spec.Name || (!spec.Alias.empty() && name == spec.Alias)) return &spec;
+const TOptionRow* FindOption(std::span<const TOptionRow> table, std::string_view name) {
+  for (const TOptionRow& option : table) {
+    if (name == option.Name || (!option.Alias.empty() && name == option.Alias)) return &option;
   }
   return nullptr;
 }
@@ -174,9 +174,9 @@ std::string CombinationError(const TOptions& o, std::span<const std::string_view
 
 }  // namespace
 
-std::span<const TOptionSpec> OptionTable() { return kOptions; }
+std::span<const TOptionRow> OptionTable() { return kOptions; }
 
-TParseResult ParseCommandLine(std::span<const std::string_view> args, std::span<const TOptionSpec> table) {
+TParseResult ParseCommandLine(std::span<const std::string_view> args, std::span<const TOptionRow> table) {
   TParseResult result;
   std::vector<std::string_view> given;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -187,14 +187,14 @@ TParseResult ParseCommandLine(std::span<const std::string_view> args, std::span<
       name = arg.substr(0, eq);
       inlineValue = arg.substr(eq + 1);
     }
-    const TOptionSpec* spec = FindOption(table, name);
-    if (!spec) {
+    const TOptionRow* option = FindOption(table, name);
+    if (!option) {
       result.Error = name.starts_with("-") ? "unknown option '" + std::string(name) + "' (try --help)"
                                            : "unexpected argument '" + std::string(arg) + "' (try --help)";
       return result;
     }
     std::string_view value;
-    if (!spec->TakesValue()) {
+    if (!option->TakesValue()) {
       if (inlineValue) {
         result.Error = "option " + std::string(name) + " takes no value";
         return result;
@@ -207,11 +207,11 @@ TParseResult ParseCommandLine(std::span<const std::string_view> args, std::span<
       result.Error = "option " + std::string(name) + " needs a value";
       return result;
     }
-    if (!spec->Set(result.Options, value)) {
-      result.Error = BadValue(name, value, spec->Expected);
+    if (!option->Set(result.Options, value)) {
+      result.Error = BadValue(name, value, option->Expected);
       return result;
     }
-    given.push_back(spec->Name);
+    given.push_back(option->Name);
   }
   result.Error = CombinationError(result.Options, given);
   return result;
@@ -219,13 +219,13 @@ TParseResult ParseCommandLine(std::span<const std::string_view> args, std::span<
 
 TParseResult ParseCommandLine(std::span<const std::string_view> args) { return ParseCommandLine(args, OptionTable()); }
 
-std::string UsageText(std::span<const TOptionSpec> table) {
+std::string UsageText(std::span<const TOptionRow> table) {
   // The help column: two spaces after the longest name with its value.
-  const auto left = [](const TOptionSpec& spec) {
-    return std::string(spec.Name) + (spec.TakesValue() ? " " + std::string(spec.Value) : "");
+  const auto left = [](const TOptionRow& option) {
+    return std::string(option.Name) + (option.TakesValue() ? " " + std::string(option.Value) : "");
   };
   std::size_t column = 0;
-  for (const TOptionSpec& spec : table) column = std::max(column, left(spec).size());
+  for (const TOptionRow& option : table) column = std::max(column, left(option).size());
   column += 4;
 
   std::string text =
@@ -234,10 +234,10 @@ std::string UsageText(std::span<const TOptionSpec> table) {
       "\n";
   // The help words fill the lines up to kHelpWidth columns, each line
   // past the first under the first.
-  for (const TOptionSpec& spec : table) {
-    std::string line = "  " + left(spec);
+  for (const TOptionRow& option : table) {
+    std::string line = "  " + left(option);
     line.resize(column, ' ');
-    std::string_view help = spec.Help;
+    std::string_view help = option.Help;
     bool lineEmpty = true;
     while (!help.empty()) {
       const std::size_t end = std::min(help.find(' '), help.size());

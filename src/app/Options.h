@@ -50,7 +50,7 @@ struct TParseResult {
 
 // One option of the command line: what the parser accepts and what --help
 // says about it.
-struct TOptionSpec {
+struct TOptionRow {
   // Sets what the option sets from its value (empty for a flag); false for
   // a value the option does not take.
   using TSetter = bool (*)(TOptions& options, std::string_view value);
@@ -66,17 +66,17 @@ struct TOptionSpec {
 };
 
 // The program's options, in the order --help lists them.
-std::span<const TOptionSpec> OptionTable();
+std::span<const TOptionRow> OptionTable();
 
 // args: the arguments after the program name. Accepts "--name value" and
 // "--name=value" for the options of `table`.
-TParseResult ParseCommandLine(std::span<const std::string_view> args, std::span<const TOptionSpec> table);
+TParseResult ParseCommandLine(std::span<const std::string_view> args, std::span<const TOptionRow> table);
 TParseResult ParseCommandLine(std::span<const std::string_view> args);  // with OptionTable()
 
 // The text --help prints: each option of `table` with its help wrapped to
 // fit 79 columns (lines past the first under the first), between the usage
 // line and the environment.
-std::string UsageText(std::span<const TOptionSpec> table);
+std::string UsageText(std::span<const TOptionRow> table);
 std::string UsageText();  // with OptionTable()
 
 // The text --version prints ("vorthalune 0.1.0").

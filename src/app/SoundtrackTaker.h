@@ -23,7 +23,7 @@ class TSoundtrackTaker final : public TStepObserver {
   void AfterUpdate(std::int64_t steps) override;
   // Renders to the end and completes the file; raises when it could not be
   // written. A taker destroyed before that (a failed run) removes its
-  // temporary file and leaves an old file as it was.
+  // temporary file; a file already at the path is kept untouched.
   void Finish(const TRunEnd& end) override;
 
  private:

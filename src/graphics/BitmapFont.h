@@ -81,16 +81,16 @@ extern const TFontMetrics kFont2AMetrics;     // "gfx\font2A.tga", cell 31 x 36
 extern const TFontMetrics kFontOrbitMetrics;  // "gfx\FontOrbit.tga", cell 36 x 41
 
 // Picture, cell size and table of one of the five fonts, for set-up code.
-struct TFontSpec {
+struct TFontAsset {
   const char* FileName;
   std::int32_t CellWidth;
   std::int32_t CellHeight;
   const TFontMetrics* Metrics;
 };
-extern const TFontSpec kFont0;
-extern const TFontSpec kFont0A;
-extern const TFontSpec kFont1;
-extern const TFontSpec kFont2A;
-extern const TFontSpec kFontOrbit;
+extern const TFontAsset kFont0;
+extern const TFontAsset kFont0A;
+extern const TFontAsset kFont1;
+extern const TFontAsset kFont2A;
+extern const TFontAsset kFontOrbit;
 
 }  // namespace vt

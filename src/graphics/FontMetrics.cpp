@@ -63,10 +63,10 @@ const TFontMetrics kFont1Metrics = MakeMetrics(kFont1Widths, 24);
 const TFontMetrics kFont2AMetrics = MakeMetrics(kFont2AWidths, 34);
 const TFontMetrics kFontOrbitMetrics = MakeMetrics(kFontOrbitWidths, 39);
 
-const TFontSpec kFont0 = {"gfx\\font0.tga", 22, 24, &kFont0Metrics};
-const TFontSpec kFont0A = {"gfx\\font0A.tga", 28, 31, &kFont0AMetrics};
-const TFontSpec kFont1 = {"gfx\\Font1.tga", 20, 26, &kFont1Metrics};
-const TFontSpec kFont2A = {"gfx\\font2A.tga", 31, 36, &kFont2AMetrics};
-const TFontSpec kFontOrbit = {"gfx\\FontOrbit.tga", 36, 41, &kFontOrbitMetrics};
+const TFontAsset kFont0 = {"gfx\\font0.tga", 22, 24, &kFont0Metrics};
+const TFontAsset kFont0A = {"gfx\\font0A.tga", 28, 31, &kFont0AMetrics};
+const TFontAsset kFont1 = {"gfx\\Font1.tga", 20, 26, &kFont1Metrics};
+const TFontAsset kFont2A = {"gfx\\font2A.tga", 31, 36, &kFont2AMetrics};
+const TFontAsset kFontOrbit = {"gfx\\FontOrbit.tga", 36, 41, &kFontOrbitMetrics};
 
 }  // namespace vt

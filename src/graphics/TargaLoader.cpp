@@ -19,7 +19,7 @@ struct TTargaHeader {
   std::uint8_t IdLength;
   std::uint8_t ColorMapType;
   std::uint8_t ImageType;
-  std::uint8_t ColorMapSpec[5];
+  std::uint8_t ColorMapFields[5];
   std::uint16_t XOrigin;
   std::uint16_t YOrigin;
   std::uint16_t Width;

@@ -8,20 +8,20 @@
 
 namespace vt {
 
-inline void SetUpFont(TBitmapFont& font, TBitmapEx& image, const TFontSpec& fontSpec) {
-  font.SetCellWidth(fontSpec.CellWidth);
-  font.SetCellHeight(fontSpec.CellHeight);
+inline void SetUpFont(TBitmapFont& font, TBitmapEx& image, const TFontAsset& fontAsset) {
+  font.SetCellWidth(fontAsset.CellWidth);
+  font.SetCellHeight(fontAsset.CellHeight);
   font.SetImage(&image);
   font.SetFirstChar(32);
-  font.SetMetrics(*fontSpec.Metrics, kFontGlyphCount);
+  font.SetMetrics(*fontAsset.Metrics, kFontGlyphCount);
   font.SetSpacing(0);
 }
 
 // Loads the font's picture (the font's file under gfx\; a missing or damaged
 // file raises the loader's error) and sets the font up on it.
-inline void LoadFont(TBitmapFont& font, TBitmapEx& image, const TFontSpec& fontSpec) {
-  image.LoadFromFileAs(fontSpec.FileName, ikAuto);
-  SetUpFont(font, image, fontSpec);
+inline void LoadFont(TBitmapFont& font, TBitmapEx& image, const TFontAsset& fontAsset) {
+  image.LoadFromFileAs(fontAsset.FileName, ikAuto);
+  SetUpFont(font, image, fontAsset);
 }
 
 }  // namespace vt

@@ -42,8 +42,8 @@ TEST(ConsoleHostFactory, OfflineHostRecordsOnTheVirtualClockStopsOnASignalAndClo
   EXPECT_EQ(made.Host.get(), made.Recorder);
   EXPECT_EQ(&SystemClock(), made.StepClock);  // the whole program runs on the virtual clock
 
-  // An interrupt ends the run like Escape instead of killing the process,
-  // and the program learns which signal cut the run.
+  // An interrupt ends the run as Escape does, the process goes on to
+  // finish its outputs, and the program knows which signal cut the run.
   EXPECT_FALSE(made.Recorder->EscapePressed());
   EXPECT_EQ(OfflineStopSignal(), 0);
   std::raise(SIGINT);

@@ -159,7 +159,7 @@ bool SetName(TOptions& o, std::string_view value) {
   o.Title = std::string(value);
   return true;
 }
-constexpr TOptionSpec kTinyTable[] = {
+constexpr TOptionRow kTinyTable[] = {
     {"--shout", "", "", "say it loudly", SetShout, "-s"},
     {"--name", "WHO", "somebody",
      "whom to greet, named in full as the town's register has it, with every one of the middle names and titles",

@@ -22,7 +22,7 @@ using namespace test;
 
 struct TFontCase {
   const char* SceneName;  // as a scene writes it
-  const TFontSpec* Font;
+  const TFontAsset* Font;
   double HaloOpacity;  // the halo's alpha next to full ink; 0: no halo
 };
 
@@ -55,14 +55,14 @@ struct TCell {
 class FontPictureTest : public ::testing::TestWithParam<TFontCase> {
  protected:
   void SetUp() override {
-    const TFontSpec& spec = *GetParam().Font;
+    const TFontAsset& asset = *GetParam().Font;
     Picture_ = LoadShowPicture(GetParam().SceneName);
     ASSERT_EQ(Picture_.PixelFormat(), pf32bit);
-    ASSERT_EQ(Picture_.Width(), kGlyphColumns * spec.CellWidth);
-    ASSERT_EQ(Picture_.Height(), kGlyphRows * spec.CellHeight);
+    ASSERT_EQ(Picture_.Width(), kGlyphColumns * asset.CellWidth);
+    ASSERT_EQ(Picture_.Height(), kGlyphRows * asset.CellHeight);
     // As the font sets its picture up.
-    Picture_.SetPatternWidth(spec.CellWidth);
-    Picture_.SetPatternHeight(spec.CellHeight);
+    Picture_.SetPatternWidth(asset.CellWidth);
+    Picture_.SetPatternHeight(asset.CellHeight);
   }
 
   // Reads glyph g's cell; every pixel grey (red = green = blue) and every
@@ -91,11 +91,11 @@ class FontPictureTest : public ::testing::TestWithParam<TFontCase> {
 };
 
 TEST_P(FontPictureTest, EveryGlyphIsInkedWithinItsCellAndAdvance) {
-  const TFontSpec& spec = *GetParam().Font;
+  const TFontAsset& asset = *GetParam().Font;
   for (int g = 0; g < kFontGlyphCount; ++g) {
     const int code = kFirstGlyphCode + g;
     const TCell cell = ReadCell(g);
-    ASSERT_EQ(cell.Width, spec.CellWidth);
+    ASSERT_EQ(cell.Width, asset.CellWidth);
     int solid = 0, inkLeft = cell.Width, inkRight = -1, paintRight = -1;
     for (int y = 0; y < cell.Height; ++y)
       for (int x = 0; x < cell.Width; ++x) {
@@ -106,7 +106,7 @@ TEST_P(FontPictureTest, EveryGlyphIsInkedWithinItsCellAndAdvance) {
         inkLeft = std::min(inkLeft, x);
         inkRight = std::max(inkRight, x);
       }
-    const int advance = GlyphAdvance(spec, g);
+    const int advance = GlyphAdvance(asset, g);
     if (code == ' ') {
       EXPECT_EQ(paintRight, -1) << "the space is drawn";
       continue;

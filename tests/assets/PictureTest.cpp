@@ -142,7 +142,7 @@ TEST(TargaKindTest, EveryKindTheLoaderReadsIsUsed) {
     orders.insert(h.TopDown);
   };
   for (const TPictureInfo& p : kPictureList) note(p.FileName);
-  for (const TFontSpec* f : kAllFonts) note(PictureFileName(*f));
+  for (const TFontAsset* f : kAllFonts) note(PictureFileName(*f));
   const std::set<std::pair<int, int>> all = {{2, 24}, {2, 32}, {10, 24}, {10, 32}};
   EXPECT_EQ(kinds, all);
   EXPECT_EQ(orders.size(), 2u);

@@ -33,7 +33,7 @@ TEST(ReproducibleTest, TwoRunsAndTheBuildGiveIdenticalFiles) {
   RunGenerators(first.Path());
   RunGenerators(second.Path());
   std::vector<std::string> names;
-  for (const TFontSpec* f : kAllFonts) names.emplace_back(PictureFileName(*f));
+  for (const TFontAsset* f : kAllFonts) names.emplace_back(PictureFileName(*f));
   for (const TPictureInfo& p : kPictureList) names.emplace_back(p.FileName);
 
   std::size_t written = 0;

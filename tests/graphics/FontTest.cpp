@@ -91,10 +91,10 @@ TEST_F(TFontFixture, GradientRestartsInEveryGlyphCell) {
 }
 
 TEST(FontMetricsTest, TablesHold94EntriesWithTheFontHeights) {
-  const std::pair<const TFontSpec*, int> fonts[] = {
+  const std::pair<const TFontAsset*, int> fonts[] = {
       {&kFont0, 22}, {&kFont0A, 29}, {&kFont1, 24}, {&kFont2A, 34}, {&kFontOrbit, 39}};
-  for (const auto& [fontSpec, height] : fonts)
-    for (const TGlyphMetric& m : *fontSpec->Metrics) EXPECT_EQ(m.Height, height) << fontSpec->FileName;
+  for (const auto& [fontAsset, height] : fonts)
+    for (const TGlyphMetric& m : *fontAsset->Metrics) EXPECT_EQ(m.Height, height) << fontAsset->FileName;
   // Spot checks of the first, last and lower-case rows.
   EXPECT_EQ(kFont0Metrics['A' - 32].Width, 13);
   EXPECT_EQ(kFont0Metrics['W' - 32].Width, 20);

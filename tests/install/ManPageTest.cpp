@@ -40,7 +40,7 @@ TEST(ManPage, RoffTextEscapesWhatRoffWouldRead) {
 // Every line is text or one of the requests the page uses, so no help text
 // can turn into a request.
 TEST(ManPage, HasTheSectionsInOrderAndOnlyItsOwnRequests) {
-  constexpr TOptionSpec kOdd[] = {
+  constexpr TOptionRow kOdd[] = {
       {"--odd-name", "V-AL", "", ".starts with a dot, has a \\ and a hyphen-word", SetNothing, "-o"},
       {"--flag", "", "", "'quoted start", SetNothing},
   };
@@ -72,11 +72,11 @@ TEST(ManPage, ListsEveryOptionOfTheHelpAndTheInstalledFolders) {
   const std::size_t files = page.find(".SH FILES\n");
   ASSERT_TRUE(options < environment && environment < files && files != std::string::npos);
   std::size_t at = options;
-  for (const TOptionSpec& spec : OptionTable()) {
-    std::string tag = "\\fB" + RoffText(spec.Name) + "\\fR";
-    if (spec.TakesValue()) tag += " \\fI" + RoffText(spec.Value) + "\\fR";
-    const std::size_t found = page.find(tag + "\n" + RoffText(spec.Help) + "\n", at);
-    ASSERT_LT(found, environment) << spec.Name;
+  for (const TOptionRow& option : OptionTable()) {
+    std::string tag = "\\fB" + RoffText(option.Name) + "\\fR";
+    if (option.TakesValue()) tag += " \\fI" + RoffText(option.Value) + "\\fR";
+    const std::size_t found = page.find(tag + "\n" + RoffText(option.Help) + "\n", at);
+    ASSERT_LT(found, environment) << option.Name;
     at = found;
   }
   EXPECT_NE(page.find("\\fB\\-h\\fR, \\fB\\-\\-help\\fR"), std::string::npos);

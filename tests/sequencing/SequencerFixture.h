@@ -12,7 +12,7 @@
 
 namespace vt::test {
 
-struct TPartSpec {
+struct TPartEntry {
   std::int32_t Duration;
   std::int32_t Mapper = 0;
   std::uint32_t Color = 0xFF000000u;  // raw pixel value each Render fills with
@@ -22,23 +22,23 @@ struct TPartSpec {
 // A part that fills its picture with one colour and logs its calls.
 class TTestPart final : public TDemoPart {
  public:
-  TTestPart(std::int32_t index, const TPartSpec& partSpec, std::vector<std::string>& log)
-      : Index_(index), Spec_(partSpec), Log_(log) {
-    SetMapperIndex(partSpec.Mapper);
+  TTestPart(std::int32_t index, const TPartEntry& partEntry, std::vector<std::string>& log)
+      : Index_(index), Entry_(partEntry), Log_(log) {
+    SetMapperIndex(partEntry.Mapper);
   }
-  std::int32_t Duration() override { return Spec_.Duration; }
+  std::int32_t Duration() override { return Entry_.Duration; }
   void Restart() override {
     TDemoPart::Restart();
     ++Restarts;
     Log_.push_back("R" + std::to_string(Index_));
   }
   void Process() override {
-    if (Spec_.StopCountingAt < 0 || Counter() < Spec_.StopCountingAt) TDemoPart::Process();
+    if (Entry_.StopCountingAt < 0 || Counter() < Entry_.StopCountingAt) TDemoPart::Process();
     ++Processed;
   }
   void Render() override {
     ++Renders;
-    Image().Fill(Spec_.Color);
+    Image().Fill(Entry_.Color);
     if (MapperAfterRender >= 0) SetMapperIndex(MapperAfterRender);
   }
   const char* ClassName() const override { return "TTestPart"; }
@@ -50,20 +50,20 @@ class TTestPart final : public TDemoPart {
 
  private:
   std::int32_t Index_;
-  TPartSpec Spec_;
+  TPartEntry Entry_;
   std::vector<std::string>& Log_;
 };
 
 class TSequencerFixture {
  public:
-  explicit TSequencerFixture(std::vector<TPartSpec> specs) {
+  explicit TSequencerFixture(std::vector<TPartEntry> entries) {
     auto host = std::make_unique<TMemoryHost>(DefaultSettings());
     Host = host.get();
     Console = std::make_unique<TWinConsole>(std::move(host));
     Main = std::make_unique<TDemoMain>([&] {
       TPartList parts;
-      for (std::size_t i = 0; i < specs.size(); ++i) {
-        parts.push_back(std::make_unique<TTestPart>(static_cast<std::int32_t>(i), specs[i], Log));
+      for (std::size_t i = 0; i < entries.size(); ++i) {
+        parts.push_back(std::make_unique<TTestPart>(static_cast<std::int32_t>(i), entries[i], Log));
       }
       return parts;
     });

@@ -71,7 +71,7 @@ struct TLabeller {
 };
 
 TSection FontSection(const TFontStyle& style, const TStoredPicture& file, const TLabeller& label) {
-  const TFontSpec& m = *style.Font;
+  const TFontAsset& m = *style.Font;
   const std::string fileName(PictureFileName(m));
   const TPicture& glyphs = file.Picture;
   const std::vector<std::string> samples = {

@@ -59,7 +59,7 @@ void DrawPicture(TPicture& sheet, const TPicture& source, int sx, int sy, int sw
   }
 }
 
-int DrawText(TPicture& sheet, const TPicture& glyphs, const TFontSpec& font,
+int DrawText(TPicture& sheet, const TPicture& glyphs, const TFontAsset& font,
              std::string_view text, int x, int y, int zoom, const TTint& tint) {
   const int columns = glyphs.Width / font.CellWidth;
   for (char ch : text) {

@@ -32,7 +32,7 @@ void DrawPicture(TPicture& sheet, const TPicture& source, int sx, int sy, int sw
 // Sets `text` with the glyph picture: glyph g from cell g, the pen moving
 // by the advance of each character; returns the pen position at the end
 // (in sheet pixels).
-int DrawText(TPicture& sheet, const TPicture& glyphs, const TFontSpec& font,
+int DrawText(TPicture& sheet, const TPicture& glyphs, const TFontAsset& font,
              std::string_view text, int x, int y, int zoom, const TTint& tint);
 
 }  // namespace vt

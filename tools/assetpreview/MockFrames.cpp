@@ -30,12 +30,12 @@ struct TMock {
       if (n == name) return p;
     throw std::runtime_error("no picture " + std::string(name));
   }
-  const std::pair<const TFontSpec*, TPicture>& Font(const TFontSpec& m) const {
+  const std::pair<const TFontAsset*, TPicture>& Font(const TFontAsset& m) const {
     for (const auto& f : In.Fonts)
       if (f.first == &m) return f;
     throw std::runtime_error("no font");
   }
-  void Text(TPicture& frame, const TFontSpec& m, std::string_view text, int x, int y, const TTint& t) const {
+  void Text(TPicture& frame, const TFontAsset& m, std::string_view text, int x, int y, const TTint& t) const {
     const auto& f = Font(m);
     DrawText(frame, f.second, *f.first, text, x, y, 1, t);
   }

@@ -14,7 +14,7 @@
 namespace vt {
 
 struct TMockInputs {
-  std::vector<std::pair<const TFontSpec*, TPicture>> Fonts;
+  std::vector<std::pair<const TFontAsset*, TPicture>> Fonts;
   std::vector<std::pair<std::string_view, TPicture>> Pictures;
 };
 

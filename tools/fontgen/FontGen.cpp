@@ -50,7 +50,7 @@ TTargaOptions OptionsFor(std::size_t index) {
 }
 
 TPicture BuildFont(const TFontStyle& style, bool report) {
-  const TFontSpec& m = *style.Font;
+  const TFontAsset& m = *style.Font;
   TGlyphRasterizer raster(std::string(style.FontPath), style.CapHeight);
   TPicture picture(kGlyphColumns * m.CellWidth, kGlyphRows * m.CellHeight, 0x00FFFFFFu);
   const double baseline = style.CapTop + style.CapHeight;

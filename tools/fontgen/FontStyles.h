@@ -11,7 +11,7 @@
 namespace vt {
 
 struct TFontStyle {
-  const TFontSpec* Font;  // the show's font: file, cell size, advances
+  const TFontAsset* Font;  // the show's font: file, cell size, advances
   std::string_view FontPath;
   double CapTop;        // cell row of the top of the capitals
   double CapHeight;     // capital height in pixels

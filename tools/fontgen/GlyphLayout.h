@@ -21,16 +21,16 @@ inline constexpr int kGlyphRows = 6;
 static_assert(kFontGlyphCount <= kGlyphColumns * kGlyphRows);
 
 // The five fonts in the order the generator writes them.
-inline constexpr std::array<const TFontSpec*, 5> kAllFonts{&kFont0, &kFont0A, &kFont1, &kFont2A, &kFontOrbit};
+inline constexpr std::array<const TFontAsset*, 5> kAllFonts{&kFont0, &kFont0A, &kFont1, &kFont2A, &kFontOrbit};
 
 // The picture's name inside gfx/ ("font0.tga" for the show's "gfx\font0.tga").
-inline std::string_view PictureFileName(const TFontSpec& font) {
+inline std::string_view PictureFileName(const TFontAsset& font) {
   const std::string_view path = font.FileName;
   return path.substr(path.find_last_of("\\/") + 1);
 }
 
 // The advance of glyph g in pixels.
-inline std::int32_t GlyphAdvance(const TFontSpec& font, int g) {
+inline std::int32_t GlyphAdvance(const TFontAsset& font, int g) {
   return (*font.Metrics)[static_cast<std::size_t>(g)].Width;
 }
 

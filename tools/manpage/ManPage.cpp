@@ -14,10 +14,10 @@ std::string Tagged(std::string_view tag, std::string_view body) {
   return ".TP\n" + std::string(tag) + "\n" + std::string(body) + "\n";
 }
 
-std::string OptionTag(const TOptionSpec& spec) {
-  std::string tag = spec.Alias.empty() ? "" : Bold(spec.Alias) + ", ";
-  tag += Bold(spec.Name);
-  if (spec.TakesValue()) tag += " " + Italic(spec.Value);
+std::string OptionTag(const TOptionRow& option) {
+  std::string tag = option.Alias.empty() ? "" : Bold(option.Alias) + ", ";
+  tag += Bold(option.Name);
+  if (option.TakesValue()) tag += " " + Italic(option.Value);
   return tag;
 }
 
@@ -62,7 +62,7 @@ std::string RoffText(std::string_view text) {
   return out;
 }
 
-std::string ManPageText(std::span<const TOptionSpec> table, const TManPageFolders& folders) {
+std::string ManPageText(std::span<const TOptionRow> table, const TManPageFolders& folders) {
   std::string page = ".TH VORTHALUNE 6 \"\" \"" + RoffText(VersionText()) + "\" \"Games\"\n";
   page += ".nh\n";  // no hyphenation: option names are not split at line ends
   page += ".SH NAME\nvorthalune \\- a real\\-time audiovisual demo for the text terminal\n";
@@ -71,7 +71,7 @@ std::string ManPageText(std::span<const TOptionSpec> table, const TManPageFolder
   for (const std::string_view paragraph : kDescription) page += ".PP\n" + RoffText(paragraph) + "\n";
 
   page += ".SH OPTIONS\n";
-  for (const TOptionSpec& spec : table) page += Tagged(OptionTag(spec), RoffText(spec.Help));
+  for (const TOptionRow& option : table) page += Tagged(OptionTag(option), RoffText(option.Help));
 
   page += ".SH ENVIRONMENT\n";
   page += Tagged(Bold("VORTHALUNE_ARCHIVE_PASSWORD"),

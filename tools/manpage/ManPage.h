@@ -24,6 +24,6 @@ std::string RoffText(std::string_view text);
 
 // The whole page: NAME, SYNOPSIS, DESCRIPTION, OPTIONS (each row of `table`
 // with its value and help), ENVIRONMENT, FILES, EXIT STATUS, EXAMPLES.
-std::string ManPageText(std::span<const TOptionSpec> table, const TManPageFolders& folders);
+std::string ManPageText(std::span<const TOptionRow> table, const TManPageFolders& folders);
 
 }  // namespace vt
