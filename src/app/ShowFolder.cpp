@@ -41,14 +41,6 @@ bool IsFile(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-std::string Slashed(std::string_view name) {
-  std::string out(name);
-  for (char& c : out) {
-    if (c == '\\') c = '/';
-  }
-  return out;
-}
-
 }  // namespace
 
 TShowSearch TShowSearch::ForThisProgram() {
@@ -104,7 +96,7 @@ void UseShowFolder(const TShowFolder& folder) {
 std::string MissingShowFileHint(std::string_view file) {
   const std::string where = gInUse.FromVariable ? std::string(" (the folder ") + kDataFolderVariable + " names)"
                                                 : std::string(" (") + kDataFolderVariable + " can name the show's folder)";
-  return "vorthalune: " + Slashed(file) + " is missing or damaged in " + gInUse.Data + where;
+  return "vorthalune: " + WithSlashes(file) + " is missing or damaged in " + gInUse.Data + where;
 }
 
 std::string ArchiveHint() {

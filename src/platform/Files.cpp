@@ -85,11 +85,16 @@ void SetDataFolder(std::string folder) { gDataFolder = std::move(folder); }
 const std::string& DataFolder() { return gDataFolder; }
 const std::string& LastShowFile() { return gLastShowFile; }
 
-std::string ResolvePath(std::string_view name) {
+std::string WithSlashes(std::string_view name) {
   std::string path(name);
   for (char& c : path) {
     if (c == '\\') c = '/';
   }
+  return path;
+}
+
+std::string ResolvePath(std::string_view name) {
+  std::string path = WithSlashes(name);
   if (gDataFolder.empty() || path.empty() || path[0] == '/') return Repaired(path);
   path = Repaired(gDataFolder + "/" + path);
   gLastShowFile = path.substr(std::min(path.size(), gDataFolder.size() + 1));

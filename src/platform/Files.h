@@ -22,6 +22,9 @@ const std::string& DataFolder();
 // ("gfx/font0.tga"): the show file a failed load was reading.
 const std::string& LastShowFile();
 
+// The name with each '\' turned into '/' ("gfx\font0.tga" -> "gfx/font0.tga").
+std::string WithSlashes(std::string_view name);
+
 // Returns the existing path the name refers to, or the name with slashes
 // when nothing matches (so the caller's open fails with the usual error).
 std::string ResolvePath(std::string_view name);
