@@ -42,31 +42,11 @@ TUtf8Step ReadUtf8(std::string_view text, std::size_t at) {
   return {code, length, true};
 }
 
-void AppendUtf8(char32_t code, std::string& out) {
-  const auto put = [&out](std::uint32_t b) { out.push_back(static_cast<char>(b)); };
-  const auto c = static_cast<std::uint32_t>(code);
-  if (c < 0x80) {
-    put(c);
-  } else if (c < 0x800) {
-    put(0xC0 | (c >> 6));
-    put(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    put(0xE0 | (c >> 12));
-    put(0x80 | ((c >> 6) & 0x3F));
-    put(0x80 | (c & 0x3F));
-  } else {
-    put(0xF0 | (c >> 18));
-    put(0x80 | ((c >> 12) & 0x3F));
-    put(0x80 | ((c >> 6) & 0x3F));
-    put(0x80 | (c & 0x3F));
-  }
-}
-
 void AppendTerminalText(std::string_view text, std::string& out) {
   for (std::size_t at = 0; at < text.size();) {
     const TUtf8Step step = ReadUtf8(text, at);
     if (!step.Valid) {
-      AppendUtf8(kReplacementChar, out);
+      out.append(kReplacementUtf8);
     } else if (!IsControl(step.Code)) {
       out.append(text.substr(at, step.Length));
     }

@@ -11,6 +11,8 @@
 namespace vt {
 
 inline constexpr char32_t kReplacementChar = U'\uFFFD';
+// Its UTF-8 form, what an invalid sequence is written as.
+inline constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";
 
 struct TUtf8Step {
   char32_t Code;       // the code point, or kReplacementChar
@@ -20,9 +22,6 @@ struct TUtf8Step {
 
 // The code point starting at text[at] (at < text.size()).
 TUtf8Step ReadUtf8(std::string_view text, std::size_t at);
-
-// Appends the UTF-8 form of one code point.
-void AppendUtf8(char32_t code, std::string& out);
 
 // C0 (U+0000-U+001F), DEL and C1 (U+0080-U+009F): a terminal acts on them.
 constexpr bool IsControl(char32_t code) { return code < 0x20 || (code >= 0x7F && code <= 0x9F); }

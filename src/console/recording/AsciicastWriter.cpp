@@ -25,7 +25,7 @@ void AppendJsonString(std::string& out, std::span<const char> bytes) {
       out += '\\';
       out += text[at];
     } else if (!step.Valid) {
-      AppendUtf8(kReplacementChar, out);
+      out.append(kReplacementUtf8);
     } else if (IsControl(step.Code)) {
       out += "\\u00";
       out += kHex[step.Code >> 4];
