@@ -27,8 +27,7 @@ TEST_F(ProgramFixture, AudioOutWithoutAModuleFailsWithTheMusicMessageAndNoFiles)
     const TRun run = Run("--record ../a.cast --audio-out ../a.wav --screenshots ../shots --steps 60");
     EXPECT_EQ(run.Status, 1) << damage;
     // The console's text screen (the loading lines, the message), then the hint.
-    const std::string tail = "\nCould not load the music.\n--audio-out: could not load the music from " +
-                             test::ProgramPath(Dir / "show") + "/vorthalune.it.\n";
+    const std::string tail = "\nCould not load the music.\n" + test::AudioOutMusicHint(Dir / "show") + "\n";
     ASSERT_GE(run.Err.size(), tail.size()) << damage;
     EXPECT_EQ(run.Err.substr(run.Err.size() - tail.size()), tail) << damage;
     EXPECT_EQ(run.Err.rfind("Loading...\n", 0), 0u) << damage;

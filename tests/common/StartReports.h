@@ -33,6 +33,12 @@ inline std::string CodecReport(const std::filesystem::path& folder) {
   return "vorthalune: the codec library libCorvaneEx.so is missing or damaged in " + ProgramPath(folder);
 }
 
+// The hint after the music did not load for --audio-out: where the module
+// was looked for.
+inline std::string AudioOutMusicHint(const std::filesystem::path& folder) {
+  return "--audio-out: could not load the music from " + ProgramPath(folder) + "/vorthalune.it.";
+}
+
 // The lines as a terminal `columns` wide shows them: each one in rows of
 // that many characters, trailing spaces dropped (as rows are read back).
 inline std::vector<std::string> TerminalRows(const std::vector<std::string>& lines, std::size_t columns = 80) {

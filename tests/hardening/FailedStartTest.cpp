@@ -36,7 +36,7 @@ std::vector<std::string> Expected(const std::vector<std::string>& lines, const f
     if (line == kArchiveReport) {
       out.push_back(MissingFileReport("gfx/vorthalune.gfx", show));
     } else if (line == kAudioOutHint) {
-      out.push_back("--audio-out: could not load the music from " + ProgramPath(show) + "/vorthalune.it.");
+      out.push_back(AudioOutMusicHint(show));
     } else {
       out.push_back(line);
     }
