@@ -5,7 +5,9 @@
 namespace vt {
 
 namespace {
-std::uint32_t gSeed = 0;
+// One generator per thread: a second copy of the show (the checkpoint
+// builder) draws on its own thread without touching the player's draws.
+thread_local std::uint32_t gSeed = 0;
 
 std::uint32_t Advance() {
   gSeed = gSeed * 134775813u + 1u;

@@ -7,7 +7,7 @@
 
 namespace vt {
 
-// The generator's whole state: one 32-bit seed.
+// The generator's whole state: one 32-bit seed, one per thread.
 std::uint32_t& RandSeed();
 
 // Advances the seed (seed := seed * 134775813 + 1 mod 2^32) and returns an

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "base/Exception.h"
+#include "base/StateVisitor.h"
 #include "graphics/ColorSwap.h"
 
 namespace vt {
@@ -169,6 +170,11 @@ void TBitmapEx::Assign(TBitmapEx&& source) noexcept {
   Format_ = source.Format_;
   Store_ = std::move(source.Store_);
   source.Store_.clear();
+}
+
+void TBitmapEx::VisitState(TStateVisitor& state) {
+  state.Fields(Width_, Height_, Format_, PatternWidth_, PatternHeight_);
+  state.Vector(Store_);
 }
 
 void TBitmapEx::FillRect(const TRect& rect, TColor color) {

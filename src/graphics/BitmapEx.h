@@ -18,6 +18,7 @@
 namespace vt {
 
 class TXarq;
+class TStateVisitor;
 
 enum TPixelFormat : std::uint8_t { pf24bit, pf32bit };
 
@@ -102,6 +103,9 @@ class TBitmapEx {
   void Assign(const TBitmapEx& source);
   // Takes over size, format and pixels of source, which is left empty.
   void Assign(TBitmapEx&& source) noexcept;
+  // Size, pixel format, pattern cells and pixels, saved or restored for a
+  // checkpoint of the show.
+  void VisitState(TStateVisitor& state);
 
   // Canvas-style fill of a rectangle (clipped to the bitmap) with a
   // graphics-library colour; the pixels' alpha byte becomes 0.

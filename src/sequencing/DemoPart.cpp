@@ -19,4 +19,9 @@ void TDemoPart::Process() { ++Counter_; }
 
 void TDemoPart::Render() {}
 
+void TDemoPart::VisitState(TStateVisitor& state) {
+  state.Fields(Counter_, MapperIndex_);
+  Image_->VisitState(state);
+}
+
 }  // namespace vt

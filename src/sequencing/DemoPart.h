@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "base/StateVisitor.h"
 #include "graphics/BitmapEx.h"
 
 namespace vt {
@@ -28,6 +29,11 @@ class TDemoPart {
   virtual void Process();
   // Draws the current state into Image. Nothing by default.
   virtual void Render();
+  // Everything Restart, Process and Render change, saved or restored for a
+  // checkpoint: Counter, MapperIndex and Image here; an override visits
+  // its own fields after calling this one. Restoring a part's state and
+  // playing on gives the frames it would have drawn from that moment.
+  virtual void VisitState(TStateVisitor& state);
 
   // The class name shown on contact sheets ("TDemoPartMatrix").
   virtual const char* ClassName() const = 0;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 namespace vt {
 namespace {
 
@@ -45,6 +48,25 @@ TEST(Random, DrawsStayInRange) {
     ASSERT_LT(r, 1.0);
   }
   EXPECT_EQ(RandomInt(0), 0);
+}
+
+// The checkpoint builder plays a copy of the show on its own thread: its
+// draws must neither see nor move the player's generator.
+TEST(Random, EachThreadDrawsFromItsOwnSeed) {
+  SeedGuard guard;
+  RandSeed() = 669;
+  const std::int32_t first = RandomInt(1000);
+  const std::uint32_t afterFirst = RandSeed();
+  std::vector<std::int32_t> other;
+  std::thread builder([&other] {
+    RandSeed() = 669;
+    for (int i = 0; i < 3; ++i) other.push_back(RandomInt(1000));
+  });
+  builder.join();
+  // The same seed gives the other thread the same draws ...
+  EXPECT_EQ(other.front(), first);
+  // ... and its three draws left this thread's seed where it was.
+  EXPECT_EQ(RandSeed(), afterFirst);
 }
 
 }  // namespace
