@@ -8,6 +8,8 @@
 #include <span>
 #include <string_view>
 
+#include "console/PlayerKeys.h"
+
 namespace vt {
 
 // One screen cell: byte 0 the code page 437 character, byte 1 the high byte
@@ -93,6 +95,10 @@ class TConsoleHost {
 
   // Keyboard: true once for each press of Escape since the last query.
   virtual bool EscapePressed() = 0;
+  // The player's keys, oldest first, pkNone when none is waiting. Escape
+  // presses reach EscapePressed, not this queue. Hosts without a keyboard
+  // have no keys.
+  virtual TPlayerKey TakeKey() { return TPlayerKey::pkNone; }
 };
 
 }  // namespace vt
