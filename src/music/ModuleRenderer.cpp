@@ -19,6 +19,16 @@ void TModuleRenderer::Unload() { Module_.reset(); }
 
 double TModuleRenderer::Seconds() const { return Module_ ? Module_->get_duration_seconds() : 0.0; }
 
+void TModuleRenderer::SetPositionSeconds(double seconds) noexcept {
+  if (!Module_) return;
+  try {
+    Module_->set_position_seconds(seconds);
+    Ended_ = seconds >= Module_->get_duration_seconds();
+  } catch (...) {
+    Ended_ = true;
+  }
+}
+
 std::size_t TModuleRenderer::Render(std::span<float> out) noexcept {
   const std::size_t frames = out.size() / kChannels;
   std::size_t done = 0;

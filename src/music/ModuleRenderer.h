@@ -35,6 +35,10 @@ class TModuleRenderer {
   double Seconds() const;
   // True once the module has played to its end or failed.
   bool Ended() const { return Ended_; }
+  // Moves playback to `seconds` from the module's start (a position past
+  // its end ends it); a module that had ended plays again from there.
+  // Never throws.
+  void SetPositionSeconds(double seconds) noexcept;
 
   // Fills `out` with the next out.size() / kChannels frames and returns how
   // many it wrote: all of them until the module ends, fewer (down to 0)

@@ -2,7 +2,8 @@
 //
 // Threads: Start runs on the main thread; once the device is unpaused the
 // module belongs to SDL's audio thread (the callback), and the main thread
-// only touches it again after SDL_CloseAudioDevice has stopped that thread.
+// only touches it under the device's lock (a seek) or after
+// SDL_CloseAudioDevice has stopped that thread.
 #include "music/MusicSystem.h"
 
 #include <SDL.h>
@@ -115,6 +116,18 @@ bool TMusicSystem::LoadAndPlay() {
 }
 
 bool TMusicSystem::Playing() const { return Impl_->Playing; }
+
+void TMusicSystem::SetPaused(bool paused) {
+  if (Impl_->Playing) SDL_PauseAudioDevice(Impl_->Device, paused ? 1 : 0);
+}
+
+void TMusicSystem::SetPositionSeconds(double seconds) {
+  if (!Impl_->Playing) return;
+  // The lock keeps the callback out while the module moves.
+  SDL_LockAudioDevice(Impl_->Device);
+  Impl_->Music.SetPositionSeconds(seconds);
+  SDL_UnlockAudioDevice(Impl_->Device);
+}
 
 std::uint32_t TMusicSystem::MusicHandle() const { return Impl_->Playing ? Impl_->Device : 0; }
 

@@ -52,6 +52,12 @@ class TMusicSystem {
   bool LoadAndPlay();
 
   bool Playing() const;
+  // While paused the device writes nothing and the module stays where it
+  // is. Nothing happens when the module does not play.
+  void SetPaused(bool paused);
+  // Moves the playing module to `seconds` from its start, between two of
+  // the device's buffers. Nothing happens when the module does not play.
+  void SetPositionSeconds(double seconds);
   // The open output device's id while the module plays, 0 otherwise.
   std::uint32_t MusicHandle() const;
 
