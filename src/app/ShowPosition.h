@@ -19,7 +19,8 @@ class TShowPosition {
   virtual std::int32_t SceneAt(std::int64_t steps) const = 0;
   // The step count at which `scene` starts (0 for the first scene).
   virtual std::int64_t SceneStart(std::int32_t scene) const = 0;
-  // The scene's name as the README's table lists it.
+  // The scene's class name ("TDemoPart3"), as the README's table and
+  // --start-at name it.
   virtual std::string_view SceneName(std::int32_t scene) const = 0;
 
   // Brings the show and its music to where an uninterrupted run with the
