@@ -22,7 +22,7 @@ TMainLoop::TMainLoop(TPowerTimer& timer, TWinConsole& console, std::string title
     : Timer_(timer), Console_(console), Title_(std::move(titleText)) {}
 
 bool TMainLoop::Ended() {
-  // The three tests in their order: down now, pressed since, finished.
+  // The tests in their order: Escape down now, Escape pressed since, q, finished.
   const std::uint16_t state = EscapeKeyState(Console_.Host());
   if (state & kKeyDown) return true;
   if (state & kKeyPressed) return true;
