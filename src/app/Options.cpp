@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/OutputCheck.h"
+
 #ifndef VT_VERSION
 #define VT_VERSION "0.0.0"
 #endif
@@ -215,6 +217,12 @@ TParseResult ParseCommandLine(std::span<const std::string_view> args, std::span<
   }
   result.Error = CombinationError(result.Options, given);
   return result;
+}
+
+TStepRange RunSteps(const TOptions& options) {
+  TStepRange range;
+  range.Last = std::min(range.First + options.Steps.value_or(kShowSteps), kShowSteps);
+  return range;
 }
 
 TParseResult ParseCommandLine(std::span<const std::string_view> args) { return ParseCommandLine(args, OptionTable()); }

@@ -42,6 +42,17 @@ struct TOptions {
   bool Offline() const { return !RecordFile.empty() || !ScreenshotDir.empty() || !ContactSheetFile.empty(); }
 };
 
+// The show steps a run covers, First to Last: the progress line's total
+// and the place a later start step is taken from.
+struct TStepRange {
+  std::int64_t First = 0;
+  std::int64_t Last = 0;
+  std::int64_t Count() const { return Last - First; }
+};
+
+// From the show's start to --steps steps on, at most to the show's end.
+TStepRange RunSteps(const TOptions& options);
+
 struct TParseResult {
   TOptions Options;
   std::string Error;  // one line, empty when the command line is valid

@@ -11,6 +11,7 @@
 #include "app/HaltDemo.h"
 #include "app/MainLoop.h"
 #include "app/OfflinePictures.h"
+#include "app/ProgressLine.h"
 #include "app/ShowFolder.h"
 #include "app/SoundtrackTaker.h"
 #include "base/Exception.h"
@@ -114,7 +115,12 @@ int RunProgram(const TOptions& options) {
     HaltDemo();
   }
 
-  if (host.Recorder) AddOfflineExtras(observers, options, *host.Recorder, *demo);
+  if (host.Recorder) {
+    AddOfflineExtras(observers, options, *host.Recorder, *demo);
+    // Last, so it completes once every output is written, or says where the
+    // run stopped when one fails.
+    if (auto progress = MakeTerminalProgressLine(RunSteps(options), *demo)) observers.push_back(std::move(progress));
+  }
 
   TMainLoop loop(*timer, *Console, titleText);
   loop.SetStepLimit(options.Steps);

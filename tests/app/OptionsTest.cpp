@@ -1,4 +1,5 @@
-// The command line: every option's accepted forms and the one-line errors.
+// The command line: every option's accepted forms, the one-line errors and
+// the steps a run covers.
 #include "app/Options.h"
 
 #include <gtest/gtest.h>
@@ -192,6 +193,24 @@ TEST(Options, AnOptionInATableIsParsedAndListed) {
       << usage;
   EXPECT_EQ(usage.find("--record"), std::string::npos);
   EXPECT_EQ(usage.find(" -s"), std::string::npos);  // a short name stays out of the help
+}
+
+TEST(Options, RunStepsAreTheShowCutByStepsAtItsEnd) {
+  const struct {
+    std::vector<std::string_view> Args;
+    std::int64_t Last;
+  } cases[] = {
+      {{}, 18633},
+      {{"--steps", "300"}, 300},
+      {{"--steps", "18633"}, 18633},
+      {{"--steps", "20000"}, 18633},  // the show ends by itself before
+  };
+  for (const auto& c : cases) {
+    const TStepRange range = RunSteps(Parse(c.Args).Options);
+    EXPECT_EQ(range.First, 0) << c.Last;
+    EXPECT_EQ(range.Last, c.Last) << c.Last;
+    EXPECT_EQ(range.Count(), c.Last) << c.Last;
+  }
 }
 
 }  // namespace
