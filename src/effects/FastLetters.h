@@ -10,6 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/StateItems.h"
+#include "base/StateVisitor.h"
+
 namespace vt {
 
 class TBitmapEx;
@@ -49,6 +52,15 @@ class TFastLetter {
   void SetSpeedY(double value) { SpeedY_ = value; }
   double SlowSpeedX() const { return SlowSpeedX_; }
   void SetSlowSpeedX(double value) { SlowSpeedX_ = value; }
+
+  // Every field, in declaration order; the text as its length and bytes.
+  void VisitState(TStateVisitor& state) {
+    state.Fields(Color1_, Color2_, SlowBottom_, FontIndex_, X_, Y_);
+    std::vector<char> text(Text_.begin(), Text_.end());
+    state.Vector(text);
+    if (state.Loading()) Text_.assign(text.begin(), text.end());
+    state.Fields(SlowRight_, SlowTop_, SlowLeft_, SlowSpeedY_, SpeedX_, SpeedY_, SlowSpeedX_);
+  }
 
  private:
   std::uint32_t Color1_ = 0xFFFF00FF;
@@ -97,6 +109,10 @@ class TFastLetters {
   // Draws every letter from the last to the first, so the earliest lies on
   // top. A letter whose font (or the target) is unset is skipped.
   void Render() const;
+
+  // The letters; a load replaces them. Fonts and target are set once by
+  // the owner and not visited.
+  void VisitState(TStateVisitor& state) { VisitOwnedItems(state, Items_); }
 
  private:
   std::vector<std::unique_ptr<TFastLetter>> Items_;

@@ -34,6 +34,7 @@ class TAuthorCard : public TDemoPart {
 
   void Restart() override;
   void Process() override;
+  void VisitState(TStateVisitor& state) override;
 
   std::span<const TLetterCue> Cues() const { return Setup_.Cues; }
 
@@ -77,8 +78,25 @@ class TAuthorCard : public TDemoPart {
   // The effect layer black, the glow layer opaque black (as a card that
   // draws no letters into it blends it).
   void ClearLayers();
+  // True when one of the card's letter collections draws into the layer.
+  bool DrawsInto(TCardLayer layer) const {
+    return Setup_.LettersTarget == layer || Setup_.Letters2Target == layer;
+  }
 
   TCardSetup Setup_;
 };
+
+// The effect layer keeps its trails from step to step on a card that draws
+// into it; on the others it stays black. The glow layer is refilled before
+// every use on the card that draws into it and stays opaque black on the
+// others. Font pictures, the picture, fonts and the filter's kernels are
+// set up once.
+inline void TAuthorCard::VisitState(TStateVisitor& state) {
+  TDemoPart::VisitState(state);
+  if (DrawsInto(TCardLayer::EffectBitmap)) EffectBitmap_.VisitState(state);
+  Letters_.VisitState(state);
+  Letters2_.VisitState(state);
+  state.Field(Slide_);
+}
 
 }  // namespace vt

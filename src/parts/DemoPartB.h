@@ -49,6 +49,9 @@ class TStarEffect {
   }
   TFlightStar& Stars(std::int32_t index) { return Stars_[static_cast<std::size_t>(index)]; }
 
+  // The stars; the target is set once by the owner and not visited.
+  void VisitState(TStateVisitor& state) { state.Field(Stars_); }
+
  private:
   std::array<TFlightStar, kStarCount> Stars_;
   TBitmapEx* Target_ = nullptr;
@@ -70,6 +73,7 @@ class TDemoPartAfterM final : public TDemoPart {
   void Restart() override;
   void Process() override;
   void Render() override;
+  void VisitState(TStateVisitor& state) override;
   const char* ClassName() const override { return "TDemoPartAfterM"; }
 
   // Read access for tools and tests.
@@ -93,5 +97,15 @@ class TDemoPartAfterM final : public TDemoPart {
   std::int32_t TopX_ = 90;
   std::int32_t BottomX_ = -90;
 };
+
+// Banners, font pictures, fonts and the filter's kernels: set up once (the
+// filter's copy of the scene is refilled at every pass).
+inline void TDemoPartAfterM::VisitState(TStateVisitor& state) {
+  TDemoPart::VisitState(state);
+  SceneBitmap_.VisitState(state);
+  Stars_.VisitState(state);
+  Letters_.VisitState(state);
+  state.Fields(TopX_, BottomX_);
+}
 
 }  // namespace vt

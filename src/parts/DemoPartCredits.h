@@ -25,6 +25,7 @@ class TDemoPartCredits final : public TDemoPart {
   void Restart() override;
   void Process() override;
   void Render() override;
+  void VisitState(TStateVisitor& state) override;
   const char* ClassName() const override { return "TDemoPartCredits"; }
 
   // The timeline: which letters are created at which step.
@@ -42,5 +43,12 @@ class TDemoPartCredits final : public TDemoPart {
   TBitmapFont BigFont_;
   TFastLetters Letters_;
 };
+
+// The glow layer stays opaque black for good; font pictures and fonts are
+// set up once.
+inline void TDemoPartCredits::VisitState(TStateVisitor& state) {
+  TDemoPart::VisitState(state);
+  Letters_.VisitState(state);
+}
 
 }  // namespace vt

@@ -29,6 +29,7 @@ class TDemoPartMatrix final : public TDemoPart {
   void Restart() override;
   void Process() override;
   void Render() override;
+  void VisitState(TStateVisitor& state) override;
   const char* ClassName() const override { return "TDemoPartMatrix"; }
 
   // Read access for tools and tests.
@@ -65,5 +66,15 @@ class TDemoPartMatrix final : public TDemoPart {
   std::int32_t ActiveCodes_ = 0;
   std::int32_t Phase_ = 0;
 };
+
+// Font pictures, fonts and the filter's kernels: set up once (the filter's
+// copy of the rain is refilled at every pass).
+inline void TDemoPartMatrix::VisitState(TStateVisitor& state) {
+  TDemoPart::VisitState(state);
+  RainBitmap_.VisitState(state);
+  for (TMatrixCode& code : Codes_) code.VisitState(state);
+  Letters_.VisitState(state);
+  state.Fields(BrightTicks_, BrightCount_, DimTicks_, DimCount_, ActiveCodes_, Phase_);
+}
 
 }  // namespace vt

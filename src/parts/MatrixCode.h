@@ -8,6 +8,9 @@
 #include <memory>
 #include <vector>
 
+#include "base/StateItems.h"
+#include "base/StateVisitor.h"
+
 namespace vt {
 
 class TBitmapEx;
@@ -49,6 +52,10 @@ class TMatrixCode {
   // are skipped.
   void Render(TBitmapEx& target) const;
 
+  // Column, Row, PosX and PosY; Width, Height, TrailLength and Speed are
+  // set once at construction and not visited.
+  void VisitState(TStateVisitor& state) { state.Fields(Column_, Row_, PosX_, PosY_); }
+
  private:
   std::int32_t Column_ = 0;
   std::int32_t Row_ = 0;
@@ -81,6 +88,11 @@ class TMatrixLetter {
   void SetY(double value) { Y_ = value; }
   double X() const { return X_; }
   void SetX(double value) { X_ = value; }
+
+  // Every field, in declaration order.
+  void VisitState(TStateVisitor& state) {
+    state.Fields(Letter_, StopY_, Color1_, Color2_, FontIndex_, Speed_, Y_, X_);
+  }
 
  private:
   char Letter_ = ' ';
@@ -124,6 +136,10 @@ class TMatrixLetters {
   // Draws every glyph from the last to the first (the earliest ends on
   // top). Nothing unless both fonts and the target are set.
   void Render() const;
+
+  // The glyphs; a load replaces them. Fonts and target are set once by the
+  // owner and not visited.
+  void VisitState(TStateVisitor& state) { VisitOwnedItems(state, Items_); }
 
  private:
   std::vector<std::unique_ptr<TMatrixLetter>> Items_;

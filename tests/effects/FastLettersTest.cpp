@@ -1,9 +1,13 @@
 // Animated letters: the two velocity bands, the worked example, drawing
-// order and the drawing guards.
+// order, the drawing guards and the checkpoint of a collection.
 #include "effects/FastLetters.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
+#include "base/StateVisitor.h"
 #include "graphics/BitmapEx.h"
 #include "graphics/BitmapFont.h"
 #include "graphics/SolidGlyphFont.h"
@@ -94,6 +98,73 @@ TEST(FastLetters, WorkedExampleRushesDriftsAndRushesOn) {
   EXPECT_EQ(still.X(), -30.0);
   EXPECT_EQ(still.Y(), 10.0);
   EXPECT_EQ(letters.Count(), 2) << "letters are never removed";
+}
+
+// Every property of a letter, for comparing a restored letter with its
+// original field by field.
+void ExpectSameLetter(const TFastLetter& a, const TFastLetter& b, int index) {
+  SCOPED_TRACE(index);
+  EXPECT_EQ(a.Color1(), b.Color1());
+  EXPECT_EQ(a.Color2(), b.Color2());
+  EXPECT_EQ(a.SlowBottom(), b.SlowBottom());
+  EXPECT_EQ(a.FontIndex(), b.FontIndex());
+  EXPECT_EQ(a.X(), b.X());
+  EXPECT_EQ(a.Y(), b.Y());
+  EXPECT_EQ(a.Text(), b.Text());
+  EXPECT_EQ(a.SlowRight(), b.SlowRight());
+  EXPECT_EQ(a.SlowTop(), b.SlowTop());
+  EXPECT_EQ(a.SlowLeft(), b.SlowLeft());
+  EXPECT_EQ(a.SlowSpeedY(), b.SlowSpeedY());
+  EXPECT_EQ(a.SpeedX(), b.SpeedX());
+  EXPECT_EQ(a.SpeedY(), b.SpeedY());
+  EXPECT_EQ(a.SlowSpeedX(), b.SlowSpeedX());
+}
+
+TEST(FastLetters, CheckpointRestoresEveryLetterOverOtherLetters) {
+  TFastLetters saved;
+  // Every property off its creation value, different in each letter; the
+  // texts longer and shorter than the target's.
+  const char* texts[] = {"CODE - GFX", "", "M"};
+  for (int i = 0; i < 3; ++i) {
+    TFastLetter& l = saved.Add();
+    l.SetColor1(0x11223344u + static_cast<std::uint32_t>(i));
+    l.SetColor2(0x55667788u + static_cast<std::uint32_t>(i));
+    l.SetSlowBottom(40 + i);
+    l.SetFontIndex(1 - i % 2);
+    l.SetX(-145.5 + i);
+    l.SetY(-4.25 + i);
+    l.SetText(texts[i]);
+    l.SetSlowRight(70 + i);
+    l.SetSlowTop(-10 - i);
+    l.SetSlowLeft(-15 - i);
+    l.SetSlowSpeedY(0.2 + i);
+    l.SetSpeedX(8.0 + i);
+    l.SetSpeedY(-6.0 + i);
+    l.SetSlowSpeedX(0.5 + i);
+  }
+  std::vector<std::uint8_t> bytes;
+  TStateWriter writer(bytes);
+  saved.VisitState(writer);
+
+  // Restored over more letters (which go) and over fewer (which come back).
+  for (int targetCount : {5, 1}) {
+    TFastLetters target;
+    for (int i = 0; i < targetCount; ++i) target.Add().SetText("other text");
+    TStateReader reader(bytes);
+    target.VisitState(reader);
+    EXPECT_EQ(reader.Remaining(), 0u);
+    ASSERT_EQ(target.Count(), 3);
+    for (int i = 0; i < 3; ++i) ExpectSameLetter(target.Items(i), saved.Items(i), i);
+  }
+
+  TFastLetters emptied;
+  emptied.Add();
+  std::vector<std::uint8_t> none;
+  TStateWriter noneWriter(none);
+  TFastLetters().VisitState(noneWriter);
+  TStateReader noneReader(none);
+  emptied.VisitState(noneReader);
+  EXPECT_EQ(emptied.Count(), 0);
 }
 
 class LetterRender : public ::testing::Test {

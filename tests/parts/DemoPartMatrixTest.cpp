@@ -1,14 +1,17 @@
 // The opening scene's timeline: the half-rate counter, active drops, rain
-// glyphs, the group's name, the fade-out and the restart seed.
+// glyphs, the group's name, the fade-out, the restart seed and checkpoints
+// of the second half.
 #include "parts/DemoPartMatrix.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "ascii/ShowMapperIndex.h"
 #include "base/Random.h"
+#include "base/StateVisitor.h"
 #include "parts/GfxFixture.h"
 
 namespace vt {
@@ -139,6 +142,64 @@ TEST_F(MatrixPart, RenderCopiesTheRainOneUpAndLeft) {
   }
   EXPECT_GT(lit, 20) << "some trails are visible";
   for (int x = 0; x < 80; ++x) EXPECT_EQ(rain.GetPixel(x, 0), 0u) << "row 0 is blacked";
+}
+
+// The show's checkpoint test plays Duration + 60 process calls, so the
+// half-rate Counter stops near 410 there: the name, the fade and the
+// deletions are checked here, restored over the part's state at its end.
+TEST_F(MatrixPart, CheckpointsOfTheNameAndTheFadePlayOnAsTheUninterruptedRun) {
+  constexpr int kCalls = 40;  // process calls compared after each moment
+  struct TMoment {
+    std::int32_t Counter = 0;  // the name falling, the fade's start, the deletion
+    std::vector<std::uint8_t> State;
+    std::uint32_t Seed = 0;
+    std::vector<std::vector<std::uint8_t>> Pictures;
+    std::vector<std::int32_t> Mappers;
+  };
+  std::vector<TMoment> moments(3);
+  moments[0].Counter = 560;
+  moments[1].Counter = 625;
+  moments[2].Counter = 700;
+  auto play = [&] {
+    part->Process();
+    part->Render();
+    part->Render();
+  };
+  auto picture = [&] {
+    std::vector<std::uint8_t> bytes;
+    for (std::int32_t y = 0; y < part->Image().Height(); ++y) {
+      const auto row = part->Image().Row(y);
+      bytes.insert(bytes.end(), row.begin(), row.end());
+    }
+    return bytes;
+  };
+  for (TMoment& m : moments) {
+    while (part->Counter() < m.Counter) play();
+    TStateWriter writer(m.State);
+    part->VisitState(writer);
+    m.Seed = RandSeed();
+    for (int k = 0; k < kCalls; ++k) {
+      play();
+      m.Pictures.push_back(picture());
+      m.Mappers.push_back(part->MapperIndex());
+    }
+  }
+  while (part->Counter() < part->Duration()) play();
+  ASSERT_EQ(part->Letters().Count(), 0);
+
+  for (auto m = moments.rbegin(); m != moments.rend(); ++m) {
+    SCOPED_TRACE(m->Counter);
+    TStateReader reader(m->State);
+    part->VisitState(reader);
+    EXPECT_EQ(reader.Remaining(), 0u);
+    RandSeed() = m->Seed;
+    for (int k = 0; k < kCalls; ++k) {
+      play();
+      ASSERT_EQ(part->MapperIndex(), m->Mappers[static_cast<std::size_t>(k)]) << "call " << k + 1;
+      ASSERT_TRUE(picture() == m->Pictures[static_cast<std::size_t>(k)])
+          << "the picture after " << k + 1 << " calls differs";
+    }
+  }
 }
 
 }  // namespace
