@@ -62,7 +62,7 @@ class TDemoPartGreetz final : public TDemoPart {
   void DrawColumn();
   // True when every line stands at its column place moved up by `shift` rows.
   bool LinesAtColumnPlaces(std::int32_t shift) const;
-  // True when the column was drawn from the lines there are.
+  // True when the column holds the lines there are, text for text.
   bool ColumnHoldsText() const;
 
   TBitmapEx HalfBitmap_;
