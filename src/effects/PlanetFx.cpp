@@ -7,6 +7,10 @@
 #include <numbers>
 #include <stdexcept>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "base/Numeric.h"
 #include "base/StateVisitor.h"
 
@@ -238,6 +242,30 @@ std::uint32_t TPlanetMapper::ScaleColor(std::uint32_t color, std::int32_t shade)
   return (r << 16) | (g << 8) | b;
 }
 
+std::uint32_t TPlanetMapper::ShadedTexel(std::uint32_t c0, std::uint32_t c1, double f, std::int32_t shade) {
+#if defined(__SSE2__)
+  // LerpColor's operations in the same order on two bytes a vector (the
+  // same IEEE results), then ScaleColor's products in 16-bit lanes.
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i w0 = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(c0)), zero), zero);
+  const __m128i w1 = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(c1)), zero), zero);
+  const __m128d fv = _mm_set1_pd(f), round = _mm_set1_pd(6755399441055744.0);
+  const __m128d lo = _mm_setzero_pd(), hi = _mm_set1_pd(255.0);
+  auto lerp = [&](__m128d b0, __m128d b1) {
+    const __m128d v = _mm_sub_pd(_mm_add_pd(_mm_add_pd(b0, _mm_mul_pd(_mm_sub_pd(b1, b0), fv)), round), round);
+    return _mm_cvttpd_epi32(_mm_min_pd(_mm_max_pd(v, lo), hi));
+  };
+  const __m128i low = lerp(_mm_cvtepi32_pd(w0), _mm_cvtepi32_pd(w1));
+  const __m128i high = lerp(_mm_cvtepi32_pd(_mm_srli_si128(w0, 8)), _mm_cvtepi32_pd(_mm_srli_si128(w1, 8)));
+  const __m128i bytes16 = _mm_packs_epi32(_mm_unpacklo_epi64(low, high), zero);
+  const __m128i scaled =
+      _mm_srli_epi16(_mm_mullo_epi16(bytes16, _mm_set1_epi16(static_cast<short>(std::clamp(shade, 0, 255)))), 8);
+  return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(scaled, zero))) & 0x00FFFFFFu;
+#else
+  return ScaleColor(LerpColor(c0, c1, f), shade);
+#endif
+}
+
 void TPlanetMapper::Draw(TBitmapEx& texture, TBitmapEx& dest, double offset, std::int32_t destX,
                          std::int32_t destY) const {
   const std::int32_t tw = texture.Width(), th = texture.Height();
@@ -263,9 +291,8 @@ void TPlanetMapper::Draw(TBitmapEx& texture, TBitmapEx& dest, double offset, std
       const std::int32_t ib = std::clamp(static_cast<std::int32_t>(b), 0, tw - 1);
       const double f = a - ia;
       const std::size_t rowBase = static_cast<std::size_t>(std::clamp(p.V, 0, th - 1)) * static_cast<std::size_t>(tw);
-      const std::uint32_t c = LerpColor(texels[rowBase + static_cast<std::size_t>(ia)],
-                                        texels[rowBase + static_cast<std::size_t>(ib)], f);
-      out[x] = ScaleColor(c, p.Shade);
+      out[x] = ShadedTexel(texels[rowBase + static_cast<std::size_t>(ia)],
+                           texels[rowBase + static_cast<std::size_t>(ib)], f, p.Shade);
     }
   }
 }

@@ -94,6 +94,9 @@ class TPlanetMapper {
   static std::uint32_t LerpColor(std::uint32_t c0, std::uint32_t c1, double f);
   // Colour bytes times shade / 256; the alpha byte becomes 0.
   static std::uint32_t ScaleColor(std::uint32_t color, std::int32_t shade);
+  // ScaleColor(LerpColor(c0, c1, f), shade), the same bits, in one pass:
+  // what Draw writes for one pixel.
+  static std::uint32_t ShadedTexel(std::uint32_t c0, std::uint32_t c1, double f, std::int32_t shade);
 
   // The settings (size, angles, light), saved or restored for a checkpoint.
   // A load applies them through the setters and calls Update, so the map is

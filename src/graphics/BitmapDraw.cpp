@@ -1,12 +1,17 @@
 // The compositing draws: every frame of the show is built from these, so
 // each per-pixel formula is exact to the bit. The rectangle draws share one
 // frame (convert, clip once, one row pointer per row) and differ only in the
-// pixel operation, which is a small inlined functor.
+// row operation (graphics/BlendRows.h).
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "base/Numeric.h"
 #include "graphics/BitmapEx.h"
+#include "graphics/BlendRows.h"
 #include "graphics/ColorSwap.h"
 
 namespace vt {
@@ -21,64 +26,29 @@ constexpr std::uint32_t Mix(std::int32_t s, std::int32_t d, std::int32_t w) {
   return static_cast<std::uint32_t>(s + (((d - s) * w) >> 8));
 }
 
-constexpr std::uint32_t BlendBytes(std::uint32_t s, std::uint32_t d, std::int32_t w) {
-  return Mix(Byte(s, 0), Byte(d, 0), w) | (Mix(Byte(s, 1), Byte(d, 1), w) << 8) |
-         (Mix(Byte(s, 2), Byte(d, 2), w) << 16);
-}
-
-struct TAlphaOp {
-  std::uint32_t Alpha;
-  std::uint32_t operator()(std::uint32_t s, std::uint32_t d) const {
-    const std::int32_t a = static_cast<std::int32_t>((Byte(s, 3) * Alpha) >> 8);
-    return BlendBytes(s, d, 255 - a);
-  }
-};
-
-// Source modulated by a pixel-order colour K, byte by byte, then blended
-// with the modulated alpha.
-struct TTintOp {
-  std::uint32_t K[4];
-  void SetColor(std::uint32_t pixelOrder) {
-    for (int k = 0; k < 4; ++k) K[k] = Byte(pixelOrder, k);
-  }
-  std::uint32_t operator()(std::uint32_t s, std::uint32_t d) const {
-    const std::uint32_t m = ((Byte(s, 0) * K[0]) >> 8) | (((Byte(s, 1) * K[1]) >> 8) << 8) |
-                            (((Byte(s, 2) * K[2]) >> 8) << 16);
-    const std::int32_t ma = static_cast<std::int32_t>((Byte(s, 3) * K[3]) >> 8);
-    return BlendBytes(m, d, 255 - ma);
-  }
-};
-
-struct TAddOp {
-  std::uint32_t Alpha;
-  std::uint32_t operator()(std::uint32_t s, std::uint32_t d) const {
-    const std::uint32_t g = (Byte(s, 3) * Alpha) >> 8;
-    std::uint32_t out = 0;
-    for (int k = 0; k < 3; ++k)
-      out |= std::min<std::uint32_t>(255u, ((Byte(s, k) * g) >> 8) + Byte(d, k)) << (8 * k);
-    return out;
-  }
-};
-
-// The common frame of the rectangle draws. beginRow(j, rows) runs once per
-// row before its pixels (the gradient changes its tint there).
-template <typename Op, typename BeginRow>
-void RectDraw(TBitmapEx& src, TBitmapEx& dest, TPoint destPt, TRect srcRect, Op& op,
-              BeginRow&& beginRow) {
+// The common frame of the rectangle draws: convert, clip once, then
+// drawRow(j, rows, s, d, cols) for each row j of the rows left, with the
+// row pointers fetched once per row.
+template <typename DrawRow>
+void RectDraw(TBitmapEx& src, TBitmapEx& dest, TPoint destPt, TRect srcRect, DrawRow&& drawRow) {
   src.Ensure32Bit();
   dest.Ensure32Bit();
   if (!ClipRects(destPt, srcRect, src.Width(), src.Height(), dest.Width(), dest.Height())) return;
   const std::int32_t rows = srcRect.Height();
   const std::int32_t cols = srcRect.Width();
   for (std::int32_t j = 0; j < rows; ++j) {
-    beginRow(j, rows);
     const std::uint32_t* s = src.ScanLine32(srcRect.Top + j) + srcRect.Left;
     std::uint32_t* d = dest.ScanLine32(destPt.Y + j) + destPt.X;
-    for (std::int32_t i = 0; i < cols; ++i) d[i] = op(s[i], d[i]);
+    drawRow(j, rows, s, d, cols);
   }
 }
 
-constexpr auto kNoRowStep = [](std::int32_t, std::int32_t) {};
+// A draw whose multipliers are the same for every row.
+auto BlendRows(const blend::TMultipliers& k) {
+  return [k](std::int32_t, std::int32_t, const std::uint32_t* s, std::uint32_t* d, std::int32_t cols) {
+    blend::BlendRow(s, d, cols, k);
+  };
+}
 
 // Copies cols pixels from one row format into another; 32 -> 32 keeps all
 // four bytes, 24 -> 32 gives alpha 0, 32 -> 24 drops alpha.
@@ -110,6 +80,39 @@ void CopyRect(const TBitmapEx& src, TBitmapEx& dest, TPoint at, const TRect& r) 
   }
 }
 
+// Dest pixel x := the byte-wise average, rounded down, of pixels 2x and
+// 2x + 1 of rows s0 and s1 (all four bytes).
+void ShrinkRow(const std::uint32_t* s0, const std::uint32_t* s1, std::uint32_t* d, std::int32_t n) {
+  std::int32_t x = 0;
+#if defined(__SSE2__)
+  // Four dest pixels a step: the bytes widened to 16 bits, the rows added,
+  // then each pixel added to its right neighbour.
+  const __m128i zero = _mm_setzero_si128();
+  auto two = [&](const std::uint32_t* a, const std::uint32_t* b) {
+    const __m128i pa = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
+    const __m128i pb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+    const __m128i lo = _mm_add_epi16(_mm_unpacklo_epi8(pa, zero), _mm_unpacklo_epi8(pb, zero));
+    const __m128i hi = _mm_add_epi16(_mm_unpackhi_epi8(pa, zero), _mm_unpackhi_epi8(pb, zero));
+    return _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(lo, hi), _mm_unpackhi_epi64(lo, hi)), 2);
+  };
+  for (; x + 4 <= n; x += 4) {
+    const __m128i out = _mm_packus_epi16(two(s0 + 2 * x, s1 + 2 * x), two(s0 + 2 * x + 4, s1 + 2 * x + 4));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), out);
+  }
+#endif
+  for (; x < n; ++x) {
+    const std::uint32_t* a = s0 + 2 * x;
+    const std::uint32_t* b = s1 + 2 * x;
+    // Sum the four bytes in two lanes (bytes 0 and 2, bytes 1 and 3),
+    // each lane 10 bits wide, so no byte's sum spills into the next.
+    const std::uint32_t evens =
+        (a[0] & 0x00FF00FFu) + (a[1] & 0x00FF00FFu) + (b[0] & 0x00FF00FFu) + (b[1] & 0x00FF00FFu);
+    const std::uint32_t odds = ((a[0] >> 8) & 0x00FF00FFu) + ((a[1] >> 8) & 0x00FF00FFu) +
+                               ((b[0] >> 8) & 0x00FF00FFu) + ((b[1] >> 8) & 0x00FF00FFu);
+    d[x] = ((evens >> 2) & 0x00FF00FFu) | (((odds >> 2) & 0x00FF00FFu) << 8);
+  }
+}
+
 }  // namespace
 
 void TBitmapEx::DrawToDC(TBitmapEx& dest, std::int32_t x, std::int32_t y, std::int32_t pattern) {
@@ -126,7 +129,11 @@ void TBitmapEx::DrawToDC(TBitmapEx& dest, std::int32_t x, std::int32_t y, std::i
 
 void TBitmapEx::Fill(std::uint32_t value) {
   Ensure32Bit();
-  std::fill(Store_.begin(), Store_.end(), value);
+  // Four equal bytes (black, white) fill as bytes, the fastest store there is.
+  if (value == (value & 0xFFu) * 0x01010101u && !Store_.empty())
+    std::memset(Store_.data(), static_cast<int>(value & 0xFFu), Store_.size() * 4);
+  else
+    std::fill(Store_.begin(), Store_.end(), value);
 }
 
 void TBitmapEx::SetAlphaChannel(std::uint8_t alpha) {
@@ -136,27 +143,27 @@ void TBitmapEx::SetAlphaChannel(std::uint8_t alpha) {
 }
 
 void TBitmapEx::BlendRect(TBitmapEx& dest, TPoint destPt, TRect srcRect, std::uint8_t alpha) {
-  TAlphaOp op{alpha};
-  RectDraw(*this, dest, destPt, srcRect, op, kNoRowStep);
+  RectDraw(*this, dest, destPt, srcRect, BlendRows(blend::AlphaMultipliers(alpha)));
 }
 
 void TBitmapEx::BlendRectTinted(TBitmapEx& dest, TPoint destPt, TRect srcRect, TColor color) {
-  TTintOp op;
-  op.SetColor(SwapRedBlue(color));
-  RectDraw(*this, dest, destPt, srcRect, op, kNoRowStep);
+  RectDraw(*this, dest, destPt, srcRect, BlendRows(blend::TintMultipliers(SwapRedBlue(color))));
 }
 
 void TBitmapEx::BlendRectGradient(TBitmapEx& dest, TPoint destPt, TRect srcRect, TColor color1,
                                   TColor color2) {
-  TTintOp op;
-  RectDraw(*this, dest, destPt, srcRect, op, [&](std::int32_t j, std::int32_t rows) {
-    op.SetColor(SwapRedBlue(LerpColor(color1, color2, static_cast<double>(j) / rows)));
-  });
+  RectDraw(*this, dest, destPt, srcRect,
+           [&](std::int32_t j, std::int32_t rows, const std::uint32_t* s, std::uint32_t* d, std::int32_t cols) {
+             const std::uint32_t tint = LerpColor(color1, color2, static_cast<double>(j) / rows);
+             blend::BlendRow(s, d, cols, blend::TintMultipliers(SwapRedBlue(tint)));
+           });
 }
 
 void TBitmapEx::AddRect(TBitmapEx& dest, TPoint destPt, TRect srcRect, std::uint8_t alpha) {
-  TAddOp op{alpha};
-  RectDraw(*this, dest, destPt, srcRect, op, kNoRowStep);
+  RectDraw(*this, dest, destPt, srcRect,
+           [alpha](std::int32_t, std::int32_t, const std::uint32_t* s, std::uint32_t* d, std::int32_t cols) {
+             blend::AddRow(s, d, cols, alpha);
+           });
 }
 
 void TBitmapEx::DrawAlpha(TBitmapEx& dest, std::int32_t x, std::int32_t y, std::int32_t pattern,
@@ -215,20 +222,8 @@ void TBitmapEx::ShrinkHalf(TBitmapEx& dest) {
   dest.Ensure32Bit();
   if (dest.Width() != Width_ / 2 || dest.Height() != Height_ / 2)
     dest.SetSize(Width_ / 2, Height_ / 2);
-  for (std::int32_t y = 0; y < dest.Height(); ++y) {
-    const std::uint32_t* s0 = ScanLine32(2 * y);
-    const std::uint32_t* s1 = ScanLine32(2 * y + 1);
-    std::uint32_t* d = dest.ScanLine32(y);
-    for (std::int32_t x = 0; x < dest.Width(); ++x, s0 += 2, s1 += 2) {
-      // Sum the four bytes in two lanes (bytes 0 and 2, bytes 1 and 3),
-      // each lane 10 bits wide, so no byte's sum spills into the next.
-      const std::uint32_t evens = (s0[0] & 0x00FF00FFu) + (s0[1] & 0x00FF00FFu) +
-                                  (s1[0] & 0x00FF00FFu) + (s1[1] & 0x00FF00FFu);
-      const std::uint32_t odds = ((s0[0] >> 8) & 0x00FF00FFu) + ((s0[1] >> 8) & 0x00FF00FFu) +
-                                 ((s1[0] >> 8) & 0x00FF00FFu) + ((s1[1] >> 8) & 0x00FF00FFu);
-      d[x] = ((evens >> 2) & 0x00FF00FFu) | (((odds >> 2) & 0x00FF00FFu) << 8);
-    }
-  }
+  for (std::int32_t y = 0; y < dest.Height(); ++y)
+    ShrinkRow(ScanLine32(2 * y), ScanLine32(2 * y + 1), dest.ScanLine32(y), dest.Width());
 }
 
 }  // namespace vt

@@ -21,12 +21,17 @@ std::int16_t WeightSum(const TFxKernel& k) {
   return static_cast<std::int16_t>(sum);
 }
 
-// One filtered channel: s div divisor, limited to 0..255 (a radial kernel's
-// divisor is one less than its weight sum, so bright areas exceed 255).
-inline std::uint32_t Quotient(std::int32_t s, std::int32_t divisor) {
-  if (divisor <= 0) return 0;
-  return static_cast<std::uint32_t>(std::clamp(s / divisor, 0, 255));
-}
+// 2^40 div d + 1 for every divisor an int16 holds (index 0 unused): with
+// it, (s x m) >> 40 is s div d for 0 <= s <= 256 d (then s d < 2^40, so
+// the excess s (m - 2^40 / d) / 2^40 stays below the 1 / d a quotient
+// needs to move).
+struct TReciprocals {
+  std::uint64_t M[32768] = {};
+  constexpr TReciprocals() {
+    for (std::uint64_t d = 1; d < 32768; ++d) M[d] = (std::uint64_t{1} << 40) / d + 1;
+  }
+};
+constexpr TReciprocals kReciprocals;
 
 // Row y of the bitmap from rows y-1, y, y+1 of the unfiltered copy;
 // columns 1 .. width-2 only, so the interior needs no edge tests.
@@ -43,12 +48,21 @@ void ConvolveRow(const std::uint32_t* above, const std::uint32_t* row, const std
       g += w * static_cast<std::int32_t>((n[i] >> 8) & 0xFF);
       r += w * static_cast<std::int32_t>((n[i] >> 16) & 0xFF);
     }
-    out[x] = Quotient(b, k.Divisor) | (Quotient(g, k.Divisor) << 8) |
-             (Quotient(r, k.Divisor) << 16);
+    out[x] = FilterQuotient(b, k.Divisor) | (FilterQuotient(g, k.Divisor) << 8) |
+             (FilterQuotient(r, k.Divisor) << 16);
   }
 }
 
 }  // namespace
+
+std::uint32_t FilterQuotient(std::int32_t s, std::int32_t divisor) {
+  if (divisor <= 0 || s <= 0) return 0;
+  if (divisor > 32767) return static_cast<std::uint32_t>(std::min(s / divisor, 255));
+  // A quotient of 256 or more is stored as 255: s is cut to 256 d first.
+  const auto cut = static_cast<std::uint64_t>(std::min(s, 256 * divisor));
+  return static_cast<std::uint32_t>(
+      std::min<std::uint64_t>((cut * kReciprocals.M[divisor]) >> 40, 255));
+}
 
 double VectorAngle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
   if (x2 == x1) return y1 > y2 ? 3 * kPi / 2 : kPi / 2;

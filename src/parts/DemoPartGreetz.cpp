@@ -3,6 +3,9 @@
 // frame.
 #include "parts/DemoPartGreetz.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "ascii/ShowMapperIndex.h"
 #include "parts/DemoPartB.h"
 #include "parts/Members.h"
@@ -97,6 +100,28 @@ TDemoPartGreetz::TDemoPartGreetz() {
   LineCount_ = 0;
   for (const std::string& line : TextLines()) AddLine(line);
   ResetPositions();
+  DrawColumn();
+}
+
+void TDemoPartGreetz::DrawColumn() {
+  const std::int32_t rows = kFirstLineTop + kLineSpacing * LineCount_ + Font_.CellHeight();
+  Column_.SetSize(TextBitmap_.Width(), rows);
+  Column_.Fill(0);
+  for (std::int32_t i = 0; i < LineCount_; ++i)
+    Font_.TextOut(Lines_[static_cast<std::size_t>(i)], Column_, 0, kFirstLineTop + kLineSpacing * i, TextColor(0));
+  ColumnText_.assign(Lines_.begin(), Lines_.begin() + LineCount_);
+}
+
+bool TDemoPartGreetz::LinesAtColumnPlaces(std::int32_t shift) const {
+  for (std::int32_t i = 0; i < LineCount_; ++i) {
+    if (LinePos_[static_cast<std::size_t>(i)] != TPoint{0, kFirstLineTop + kLineSpacing * i - shift}) return false;
+  }
+  return true;
+}
+
+bool TDemoPartGreetz::ColumnHoldsText() const {
+  return static_cast<std::int32_t>(ColumnText_.size()) == LineCount_ &&
+         std::equal(ColumnText_.begin(), ColumnText_.end(), Lines_.begin());
 }
 
 bool TDemoPartGreetz::AddLine(std::string_view text) {
@@ -132,8 +157,27 @@ void TDemoPartGreetz::VisitState(TStateVisitor& state) {
 
 void TDemoPartGreetz::Render() {
   TDemoPart::Render();
-  TextBitmap_.Fill(0);
   const TColor color = TextColor(Counter());
+  const std::int32_t shift = kFirstLineTop - LinePos_[0].Y;
+  if (color == TextColor(0) && shift >= 0 && LinesAtColumnPlaces(shift)) {
+    // Each glyph pixel sees the same draws in the same order in the column
+    // as in the text bitmap (the clipping only removes pixels): the window
+    // at the lines' place is the picture, to the bit.
+    if (!ColumnHoldsText()) DrawColumn();
+    for (std::int32_t y = 0; y < TextBitmap_.Height(); ++y) {
+      const std::span<std::uint32_t> row = TextBitmap_.Row32(y);
+      if (y + shift < Column_.Height()) {
+        const std::span<const std::uint32_t> from = std::as_const(Column_).Row32(y + shift);
+        std::copy(from.begin(), from.end(), row.begin());
+      } else {
+        std::fill(row.begin(), row.end(), 0u);
+      }
+    }
+    TextBitmap_.ShrinkHalf(HalfBitmap_);
+    HalfBitmap_.ShrinkHalf(Image());
+    return;
+  }
+  TextBitmap_.Fill(0);
   // Only the stored lines whose glyph rows reach the bitmap can draw
   // anything; the free slots are empty and the rest lie above or below it.
   for (std::int32_t i = 0; i < LineCount_; ++i) {

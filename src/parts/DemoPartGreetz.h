@@ -1,7 +1,8 @@
 // The closing scene: the title, the greetings, the thanks and a closing
 // message scroll slowly upwards, drawn at four times the frame's size and
 // reduced in two halvings to smooth, anti-aliased lettering; from step
-// 2700 the text fades out.
+// 2700 the text fades out. Until then the text bitmap is a window onto
+// the whole text column, drawn once.
 #pragma once
 
 #include <array>
@@ -60,6 +61,13 @@ class TDemoPartGreetz final : public TDemoPart {
 
  private:
   void ResetPositions();
+  // The whole column: every line drawn opaque white at its place before the
+  // first step (line i at row 300 + 40 i), on black.
+  void DrawColumn();
+  // True when every line stands at its column place moved up by `shift` rows.
+  bool LinesAtColumnPlaces(std::int32_t shift) const;
+  // True when the column holds the lines there are, text for text.
+  bool ColumnHoldsText() const;
 
   TBitmapEx HalfBitmap_;
   TBitmapEx TextBitmap_;
@@ -68,6 +76,10 @@ class TDemoPartGreetz final : public TDemoPart {
   std::array<std::string, kMaxLines> Lines_;
   std::array<TPoint, kMaxLines> LinePos_;
   std::int32_t LineCount_ = 0;
+  // A cache of what Lines_ draws: checked against the lines at every render
+  // and drawn again when they differ, so it holds no state of its own.
+  TBitmapEx Column_;
+  std::vector<std::string> ColumnText_;
 };
 
 }  // namespace vt

@@ -36,6 +36,22 @@ TEST(AsciicastWriter, WritesHeaderAndEvents) {
   EXPECT_EQ(test::ReadText(path), expected);
 }
 
+TEST(AsciicastWriter, EveryByteBetweenPlainTextIsEscapedAsJsonAsks) {
+  // Each byte between runs of plain text: printable ASCII as it is, the
+  // quote and the backslash escaped, controls as \u00XX, a lone byte from
+  // 0x80 up (not UTF-8) as U+FFFD.
+  for (int b = 0; b < 256; ++b) {
+    const char ch = static_cast<char>(b);
+    std::string want;
+    if (ch == '"' || ch == '\\') want = std::string("\\") + ch;
+    else if (b < 0x20 || b == 0x7F) want = std::string("\\u00") + "0123456789abcdef"[b >> 4] + "0123456789abcdef"[b & 15];
+    else if (b >= 0x80) want = "\xef\xbf\xbd";
+    else want = std::string(1, ch);
+    const std::string text = std::string("ab c") + ch + "d" + ch + ch + "ef";
+    EXPECT_EQ(TAsciicastWriter::JsonString(text), "\"ab c" + want + "d" + want + want + "ef\"") << b;
+  }
+}
+
 TEST(AsciicastWriter, DiscardKeepsTheOldFileAndLeavesNoOther) {
   const test::TTempDir dir("cast");
   const std::string path = dir.File("a.cast");

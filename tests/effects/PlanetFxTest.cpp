@@ -308,5 +308,28 @@ TEST(PlanetMapperColors, LerpRoundsHalvesToEvenAndScaleDropsAlpha) {
   EXPECT_EQ(TPlanetMapper::ScaleColor(0xFFFFFFFF, 8), 0x00070707u);
 }
 
+TEST(PlanetMapperColors, ShadedTexelIsTheLerpThenTheScaleForEveryBytePair) {
+  // All 256 x 256 pairs of texel bytes in each byte position (the other
+  // bytes fixed), at fractions with exact halves, ties and long fractions,
+  // for shades at and beyond both ends.
+  const double fractions[] = {0.0, 0.25, 0.5, 0.75, 0.1, 1.0 / 3.0, 0.999999999, 0.4999999999999999};
+  const std::int32_t shades[] = {-5, 0, 8, 128, 255, 300};
+  for (int k = 0; k < 4; ++k) {
+    for (std::uint32_t a = 0; a < 256; ++a) {
+      for (std::uint32_t b = 0; b < 256; ++b) {
+        const std::uint32_t c0 = (0x80C0407Fu & ~(0xFFu << (8 * k))) | (a << (8 * k));
+        const std::uint32_t c1 = (0x17E2A901u & ~(0xFFu << (8 * k))) | (b << (8 * k));
+        for (double f : fractions) {
+          for (std::int32_t s : shades) {
+            ASSERT_EQ(TPlanetMapper::ShadedTexel(c0, c1, f, s),
+                      TPlanetMapper::ScaleColor(TPlanetMapper::LerpColor(c0, c1, f), s))
+                << std::hex << c0 << " " << c1 << " f " << f << " shade " << std::dec << s;
+          }
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vt

@@ -214,6 +214,43 @@ TEST(ShrinkHalfTest, BoxAverageOfEveryByteIncludingAlpha) {
   EXPECT_EQ(half.GetPixel(1, 0), 0u);
 }
 
+TEST(ShrinkHalfTest, EveryByteOfEveryBoxAtEveryWidth) {
+  // Pseudo-random pixels with all-0 and all-255 boxes mixed in, on widths
+  // that reach the four-pixel steps and the single-pixel tail: each dest
+  // byte is the sum of its box's four bytes divided by 4, rounded down.
+  std::uint32_t seed = 12345;
+  auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+  for (int w : {1, 2, 3, 4, 5, 7, 8, 9, 40, 80}) {
+    TBitmapEx src(2 * w + 1, 6), dst;
+    for (int y = 0; y < 6; ++y)
+      for (int x = 0; x < 2 * w + 1; ++x) src.SetPixel(x, y, y == 2 ? 0xFFFFFFFFu : y == 4 ? 0u : next());
+    src.ShrinkHalf(dst);
+    ASSERT_EQ(dst.Width(), w);
+    ASSERT_EQ(dst.Height(), 3);
+    for (int y = 0; y < 3; ++y) {
+      for (int x = 0; x < w; ++x) {
+        std::uint32_t want = 0;
+        for (int k = 0; k < 4; ++k) {
+          std::uint32_t sum = 0;
+          for (int dy = 0; dy < 2; ++dy)
+            for (int dx = 0; dx < 2; ++dx) sum += (src.GetPixel(2 * x + dx, 2 * y + dy) >> (8 * k)) & 0xFF;
+          want |= (sum / 4) << (8 * k);
+        }
+        ASSERT_EQ(dst.GetPixel(x, y), want) << "width " << w << " at " << x << ", " << y;
+      }
+    }
+  }
+}
+
+TEST(FillTest, EveryPixelTakesTheValueWhetherOrNotItsBytesAreEqual) {
+  for (std::uint32_t v : {0u, 0xFFFFFFFFu, 0x7F7F7F7Fu, 0x11223344u, 0x00FFFFFFu}) {
+    TBitmapEx b(7, 3, pf24bit);
+    b.Fill(v);
+    ASSERT_EQ(b.PixelFormat(), pf32bit);
+    for (int i = 0; i < 21; ++i) ASSERT_EQ(b.GetPixel(i % 7, i / 7), v) << std::hex << v << " at " << i;
+  }
+}
+
 TEST(DrawToDCTest, OpaqueCopyOfACellClippedAtTheDestination) {
   TBitmapEx sheet(4, 2), dst = Solid(3, 3, kBlack);
   for (int y = 0; y < 2; ++y)

@@ -2,6 +2,7 @@
 // examples, the filter's arithmetic, and its borders and degenerate grids.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -157,6 +158,32 @@ TEST(FxApplyTest, DegenerateGridsAndUnbuiltKernelsStayInsideTheBitmap) {
   small.Apply(rgb);  // converted to 32 bits first
   EXPECT_EQ(rgb.PixelFormat(), pf32bit);
   EXPECT_EQ(rgb.GetPixel(1, 1), 0x00E9E9E9u);  // (10 + 1) x 255 div 12 = 233
+}
+
+}  // namespace
+}  // namespace vt
+
+namespace vt {
+namespace {
+
+TEST(FilterQuotientTest, EqualsTheClampedQuotientForEveryDivisor) {
+  // Every divisor an int16 holds, against the sums around each multiple of
+  // it that the clamp keeps (the last one, 256 d, and beyond), small sums
+  // and negative ones; every sum for the divisors the kernels use.
+  auto want = [](std::int32_t s, std::int32_t d) {
+    return d <= 0 ? 0u : static_cast<std::uint32_t>(std::clamp(s / d, 0, 255));
+  };
+  for (std::int32_t d = -3; d < 32768; ++d) {
+    for (std::int32_t s : {-75'000'000, -d - 1, -1, 0, 1, 2, 3, 255, 256, 75'000'000})
+      ASSERT_EQ(FilterQuotient(s, d), want(s, d)) << s << " / " << d;
+    if (d <= 0) continue;
+    for (std::int32_t k = 1; k <= 257; ++k)
+      for (std::int32_t s : {k * d - 1, k * d, k * d + 1, k * d + d / 2})
+        ASSERT_EQ(FilterQuotient(s, d), want(s, d)) << s << " / " << d;
+  }
+  for (std::int32_t d : {1, 7, 11, 12, 44, 45, 49, 50, 99, 32767})
+    for (std::int32_t s = -1000; s <= 257 * d + 1000; ++s)
+      ASSERT_EQ(FilterQuotient(s, d), want(s, d)) << s << " / " << d;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "parts/DemoPartB.h"
 #include "parts/GfxFixture.h"
 #include "parts/Members.h"
+#include "parts/PartFonts.h"
 
 namespace vt {
 namespace {
@@ -113,6 +115,45 @@ TEST_F(GreetzPart, FadeBeginsAfterStep2700) {
   EXPECT_EQ(ink(), opaque - 1) << "alpha 254 at 2701";
   EXPECT_NE(part->Image().GetPixel(1, 42) & 0xFFFFFF, 0u) << "and the frame shows it";
   EXPECT_EQ(part->LinePos(65).Y, 199) << "the last line enters";
+}
+
+// The text bitmap and the frame as the lines drawn where they stand give
+// them: black, each line in the part's colour, halved twice.
+struct TPlainRender {
+  TBitmapEx Text{320, 200}, Half, Frame;
+  TBitmapEx FontImage;
+  TBitmapFont Font;
+  TPlainRender() { LoadFont(Font, FontImage, kFontOrbit); }
+  void Draw(const TDemoPartGreetz& part) {
+    Text.Fill(0);
+    for (std::int32_t i = 0; i < part.LineCount(); ++i) {
+      Font.TextOut(part.Lines(i), Text, part.LinePos(i).X, part.LinePos(i).Y,
+                   TDemoPartGreetz::TextColor(part.Counter()));
+    }
+    Text.ShrinkHalf(Half);
+    Half.ShrinkHalf(Frame);
+  }
+};
+
+bool SamePixels(const TBitmapEx& a, const TBitmapEx& b) {
+  if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
+  for (std::int32_t y = 0; y < a.Height(); ++y)
+    if (!std::ranges::equal(a.Row32(y), b.Row32(y))) return false;
+  return true;
+}
+
+TEST_F(GreetzPart, EveryRenderIsTheLinesDrawnWhereTheyStand) {
+  // Steps of every row phase of the halvings, with lines entering, leaving
+  // and overlapping, on both sides of the fade.
+  TPlainRender plain;
+  for (std::int32_t step : {0, 1, 2, 3, 101, 102, 150, 777, 1500, 2301, 2699, 2700, 2701, 2950, 2999}) {
+    RunTo(step);
+    part->Render();
+    plain.Draw(*part);
+    EXPECT_TRUE(SamePixels(part->TextBitmap(), plain.Text)) << "text bitmap at step " << step;
+    EXPECT_TRUE(SamePixels(part->HalfBitmap(), plain.Half)) << "half bitmap at step " << step;
+    EXPECT_TRUE(SamePixels(part->Image(), plain.Frame)) << "frame at step " << step;
+  }
 }
 
 TEST_F(GreetzPart, BlackUntilTheFirstLineEntersAtTheBottom) {

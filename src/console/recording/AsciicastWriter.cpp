@@ -19,6 +19,15 @@ void AppendJsonString(std::string& out, std::span<const char> bytes) {
   const std::string_view text(bytes.data(), bytes.size());
   out += '"';
   for (std::size_t at = 0; at < text.size();) {
+    // A run of printable ASCII other than the quote and the backslash (most
+    // of a frame's bytes) passes through in one append.
+    std::size_t end = at;
+    while (end < text.size() && text[end] >= 0x20 && text[end] < 0x7F && text[end] != '"' && text[end] != '\\') ++end;
+    if (end > at) {
+      out.append(text.substr(at, end - at));
+      at = end;
+      continue;
+    }
     const auto c = static_cast<unsigned char>(text[at]);
     const TUtf8Step step = c < 0x80 ? TUtf8Step{c, 1, true} : ReadUtf8(text, at);
     if (c == '"' || c == '\\') {
