@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/StartAt.h"
 #include "console/CellModes.h"
 #include "console/TerminalEncoder.h"
 
@@ -25,6 +26,8 @@ struct TOptions {
   std::int32_t SheetColumns = 8;  // --sheet-columns: pictures in a row of the contact sheet
   std::int32_t SheetScale = 1;    // --sheet-scale: 1, 2 or 4; pictures reduced by that factor
   std::optional<std::int64_t> Steps;   // --steps: stop after this many process steps
+  // --start-at: where the show starts (resolved to a step once it is loaded).
+  std::optional<TStartAt> StartAt;
   std::optional<std::uint32_t> Seed;   // --seed: instead of the clock
   std::optional<std::string> Title;    // --title: the title text setting
   // --max-fps: frames a second at most; nullopt for one per process step, 0

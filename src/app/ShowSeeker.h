@@ -26,6 +26,7 @@ class TShowSeeker final : public TShowPosition {
   // Starts the checkpoint builder (a checkpoint every `every` steps);
   // call it once the player's start-up has loaded everything.
   void StartBuilder(TPartFactory createParts, std::int32_t every);
+  void SetMusic(TMusicSystem* music) { Music_ = music; }
   TCheckpointBuilder* Builder() { return Builder_.get(); }
   // The steps the show has run, as the main loop counts them; without it a
   // seek never plays on from the show's own state.
