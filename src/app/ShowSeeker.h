@@ -51,8 +51,9 @@ class TShowSeeker final : public TShowPosition {
   std::function<std::int64_t()> StepsRun_;
 };
 
-// Checkpoints between steps for the live builder: the largest spacing with
-// which a seek plays on at most this many steps.
-inline constexpr std::int32_t kCheckpointEvery = 600;
+// Steps between the live builder's checkpoints: a seek plays on fewer than
+// this many steps (at most about 1 ms each in the show's heaviest scenes,
+// bench/seek), and the whole show's checkpoints take about 5 MB.
+inline constexpr std::int32_t kCheckpointEvery = 240;
 
 }  // namespace vt
