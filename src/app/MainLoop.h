@@ -1,7 +1,20 @@
 // The main loop: one timer update, the title with the measured frame rate,
-// then the Escape test and the finished test, until one of them ends it.
-// How the passes are paced is set from outside: one step per pass offline,
-// the next due step of a wall clock live, or no waiting at all.
+// the player's keys, then the Escape test and the finished test, until one
+// of them ends it. How the passes are paced is set from outside: one step
+// per pass offline, the next due step of a wall clock live, or no waiting
+// at all.
+//
+// The keys (hosts without a keyboard have none): q ends the run as Escape
+// does. Space pauses and resumes: while paused the loop runs no update (no
+// step and no render), polls the keys every 30 ms on the wall clock (the
+// system clock without one) and the music is paused through the show's
+// position. The seeking keys (PlayerMoves.h) move the show through its
+// position: the loop's step count becomes the target and the target's
+// frame, which the seek leaves composed in the console, is shown by a
+// flush. A resume and a seek start the pacing and the timer again from
+// that moment, so the paused time and the seek's own time are not caught
+// up; a seek while paused stays paused. While paused and for 2 s of show
+// after a seek the title shows the position (LoopTitle.h).
 #pragma once
 
 #include <cstdint>
@@ -10,6 +23,9 @@
 #include <string>
 #include <vector>
 
+#include "app/LoopPacer.h"
+#include "app/LoopTitle.h"
+#include "app/ShowPosition.h"
 #include "app/StepObserver.h"
 #include "console/WinConsole.h"
 #include "platform/Clock.h"
@@ -21,9 +37,6 @@ namespace vt {
 // low bit "pressed since the last query". A terminal only reports presses,
 // so the top bit is never set.
 std::uint16_t EscapeKeyState(TConsoleHost& host);
-
-// "Vorthalune    FPS: 60"
-std::string FrameRateTitle(const std::string& titleText, std::int32_t frameRate);
 
 class TMainLoop {
  public:
@@ -51,33 +64,55 @@ class TMainLoop {
   void SetFinished(std::function<bool()> finished) { Finished_ = std::move(finished); }
   // Called after each update, in the order added; it must outlive Run.
   void AddObserver(TStepObserver& observer) { Observers_.push_back(&observer); }
+  // Where the show is, for the seeking keys, the music's pause and the
+  // position in the title; it must outlive Run. Without it the seeking keys
+  // do nothing and Space pauses the picture only.
+  void SetShowPosition(TShowPosition* position) { Position_ = position; }
 
   // Runs until Escape, the end of the show or the step limit. Wraps the
   // timer's OnProcess handler to count the steps (set the handler first).
   void Run();
 
   std::int64_t Steps() const { return Steps_; }
+  // Updates run (paused polls are not passes).
   std::int64_t Passes() const { return Passes_; }
+  bool Paused() const { return Paused_; }
 
  private:
+  // One update on the paced step clock, the title and the observers.
+  void Pass();
+  // A paused poll: a short sleep, and the title sent when it changed.
+  void Rest();
+  void TakeKeys();
+  void SetPaused(bool paused);
+  void Seek(std::int64_t target);
+  // The step clock's pacing counts from now on.
+  void StartPacing();
   bool Ended();
-  // FrameRateTitle for the timer's rate, built again only when the rate
-  // changes (about once a second), so a pass builds no string.
+  // The title for the timer's rate and, while paused or just after a seek,
+  // the position (TLoopTitle builds it only when its text changes).
   const std::string& Title();
 
   TPowerTimer& Timer_;
   TWinConsole& Console_;
-  std::string TitleText_;
-  std::string Title_;
-  std::optional<std::int32_t> TitleRate_;  // the rate Title_ shows
+  TLoopTitle Title_;
   std::optional<std::int64_t> StepLimit_;
   std::int32_t MaxPasses_ = 0;
   TVirtualClock* StepClock_ = nullptr;
   TClock* WallClock_ = nullptr;
   std::function<bool()> Finished_;
   std::vector<TStepObserver*> Observers_;
+  TShowPosition* Position_ = nullptr;
   std::int64_t Steps_ = 0;
   std::int64_t Passes_ = 0;
+  // The step clock's pacing: the pacer (live), the clock's value at its
+  // start and the whole steps it has moved on since.
+  std::optional<TLoopPacer> Pacer_;
+  std::int64_t ClockOrigin_ = 0;
+  std::int64_t ClockSteps_ = 0;
+  bool Paused_ = false;
+  bool Quit_ = false;
+  std::int64_t PlaceUntil_ = -1;  // the title shows the position before this step count
 };
 
 }  // namespace vt

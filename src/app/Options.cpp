@@ -239,7 +239,7 @@ std::string UsageText(std::span<const TOptionRow> table) {
 
   std::string text =
       "Usage: vorthalune [OPTION]...\n"
-      "Plays the show in this terminal; Escape ends it.\n"
+      "Plays the show in this terminal; Escape or q ends it.\n"
       "\n";
   // The help words fill the lines up to kHelpWidth columns, each line
   // past the first under the first.
@@ -265,9 +265,13 @@ std::string UsageText(std::span<const TOptionRow> table) {
   }
   text +=
       "\n"
+      "Keys: Space pauses and resumes the picture and the music; Left and Right seek\n"
+      "10 s back and forward; Page Up and Page Down (or [ and ]) jump to the start of\n"
+      "the previous and the next scene (Page Up in the first 2 s of a scene: the one\n"
+      "before it); Home starts the show again; q or Escape ends it.\n"
       "Environment: VORTHALUNE_ARCHIVE_PASSWORD sets the asset archive's password;\n"
       "COLORTERM chooses the colour mode when --colors is auto.\n"
-      "Exit status: 0 when the show ends or Escape is pressed, 1 on an error,\n"
+      "Exit status: 0 when the show ends or Escape or q is pressed, 1 on an error,\n"
       "2 for a bad command line.\n";
   return text;
 }

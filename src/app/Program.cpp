@@ -151,6 +151,7 @@ int RunProgram(const TOptions& options) {
     seeker->SetMusic(Music.get());
     seeker->SetStepsRun([&loop] { return loop.Steps(); });
     seeker->StartBuilder(CreateShowParts, kCheckpointEvery);
+    loop.SetShowPosition(&*seeker);
   }
   loop.SetStepClock(stepClock);
   if (paced) {

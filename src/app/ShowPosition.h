@@ -27,12 +27,12 @@ class TShowPosition {
 
   // Brings the show and its music to where an uninterrupted run with the
   // same seed is after `steps` steps (clamped to 0 .. Length()): the show
-  // is as the main loop's update that ran step `steps` left it, that
-  // update's frame composed but not on the console (TDemoMain::ShowFrame
-  // shows it, with the converter it was composed for, without rendering
-  // again); the next update composes the next frame and runs step
-  // steps + 1. The loop's own step count becomes `steps`. The music plays
-  // from steps / 60 s. May wait for the checkpoints to get that far.
+  // is as the main loop's update that ran step `steps` left it, with that
+  // update's frame converted into the console and flushed (the steps on
+  // the way there show nothing); the next update composes the next frame
+  // and runs step steps + 1, so the loop sets its step count to `steps`.
+  // The music plays from steps / 60 s. May wait for the checkpoints to get
+  // that far.
   virtual void SeekTo(std::int64_t steps) = 0;
   // Pauses or resumes the music; while paused the loop runs no steps.
   virtual void SetPaused(bool paused) = 0;

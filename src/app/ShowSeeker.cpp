@@ -36,6 +36,7 @@ void TShowSeeker::SeekTo(std::int64_t steps) {
     at = checkpoint.Step();
   }
   PlayUnseen(Show_, target - at);
+  Show_.ShowFrame();
   if (Music_) Music_->SetPositionSeconds(static_cast<double>(target) / 60.0);
 }
 

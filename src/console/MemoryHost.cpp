@@ -102,4 +102,11 @@ bool TMemoryHost::EscapePressed() {
   return pressed;
 }
 
+TPlayerKey TMemoryHost::TakeKey() {
+  if (!Enter(TConsoleCall::ccTakeKey) || Keys_.empty()) return TPlayerKey::pkNone;
+  const TPlayerKey key = Keys_.front();
+  Keys_.pop_front();
+  return key;
+}
+
 }  // namespace vt

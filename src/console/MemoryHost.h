@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,9 @@ enum class TConsoleCall {
   ccSetWindowInfo,
   ccWriteOutput,
   ccEscapePressed,
+  ccTakeKey,
 };
-constexpr std::size_t kConsoleCallCount = 13;
+constexpr std::size_t kConsoleCallCount = 14;
 
 struct TMemoryHostSettings {
   TCoord Size{80, 25};
@@ -48,6 +50,8 @@ class TMemoryHost final : public TConsoleHost {
   void SetStdOutputHandle(THandle handle) { Handle_ = handle; }
   // The next EscapePressed answers true.
   void PressEscape() { Escape_ = true; }
+  // A player's key for TakeKey, after those already waiting.
+  void PressKey(TPlayerKey key) { Keys_.push_back(key); }
 
   // What was written and set.
   const std::vector<TConsoleCell>& Screen() const { return Screen_; }
@@ -79,6 +83,7 @@ class TMemoryHost final : public TConsoleHost {
   bool WriteOutput(std::span<const TConsoleCell> cells, TCoord bufferSize, TCoord bufferCoord,
                    TConsoleRect& region, TScreenContent content) override;
   bool EscapePressed() override;
+  TPlayerKey TakeKey() override;
 
  private:
   static std::size_t Index(TConsoleCall call) { return static_cast<std::size_t>(call); }
@@ -98,6 +103,7 @@ class TMemoryHost final : public TConsoleHost {
   TScreenContent Content_ = TScreenContent::scText;
   std::size_t Writes_ = 0;
   bool Escape_ = false;
+  std::deque<TPlayerKey> Keys_;
   bool Freed_ = false;
 };
 

@@ -41,6 +41,15 @@ struct TTerminalHost::TImpl {
   TImpl(TCoord terminal, const TTerminalHostSettings& settings, std::string title)
       : Screen(terminal, settings.ColorMode, std::move(title), settings.Cells) {}
 
+  // Feeds the decoder what the keyboard sent; returns the time read.
+  std::int64_t ReadKeys() {
+    std::uint8_t buffer[256];
+    std::size_t n;
+    const std::int64_t now = KeyClock.Counter();
+    while ((n = ReadAvailable(InFd, buffer)) > 0) Keys.Feed({buffer, n}, now);
+    return now;
+  }
+
   void Enter(TStderrMode stderrMode) {
     if (IsTerminal(STDIN_FILENO)) {
       InFd = STDIN_FILENO;
@@ -165,11 +174,14 @@ bool TTerminalHost::WriteOutput(std::span<const TConsoleCell> cells, TCoord buff
 bool TTerminalHost::EscapePressed() {
   TImpl& s = *Impl_;
   if (s.InFd < 0) return false;
-  std::uint8_t buffer[256];
-  std::size_t n;
-  const std::int64_t now = s.KeyClock.Counter();
-  while ((n = ReadAvailable(s.InFd, buffer)) > 0) s.Keys.Feed({buffer, n}, now);
-  return s.Keys.TakeEscape(now);
+  return s.Keys.TakeEscape(s.ReadKeys());
+}
+
+TPlayerKey TTerminalHost::TakeKey() {
+  TImpl& s = *Impl_;
+  if (s.InFd < 0) return TPlayerKey::pkNone;
+  s.ReadKeys();
+  return s.Keys.TakeKey();
 }
 
 }  // namespace vt

@@ -26,9 +26,10 @@
 // goes out by OSC 2 only when it changes; GetTitle reports the last title
 // set, at first the program name.
 //
-// Keyboard: EscapePressed polls without waiting; a lone ESC byte with no
-// byte after it within 30 ms is Escape, escape sequences (arrows, function
-// keys) and Alt combinations are not.
+// Keyboard: EscapePressed and TakeKey poll without waiting; a lone ESC byte
+// with no byte after it within 30 ms is Escape, escape sequences (arrows,
+// function keys) and Alt combinations are not. TakeKey reports the player's
+// keys as TEscapeDecoder decodes them.
 #pragma once
 
 #include <memory>
@@ -75,6 +76,7 @@ class TTerminalHost final : public TConsoleHost {
   bool WriteOutput(std::span<const TConsoleCell> cells, TCoord bufferSize, TCoord bufferCoord,
                    TConsoleRect& region, TScreenContent content) override;
   bool EscapePressed() override;
+  TPlayerKey TakeKey() override;
 
   struct TImpl;
 

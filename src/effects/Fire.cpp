@@ -7,6 +7,7 @@
 
 #include "base/Numeric.h"
 #include "base/Random.h"
+#include "base/StateVisitor.h"
 
 namespace vt {
 
@@ -78,6 +79,11 @@ TFireEffect2::TFireEffect2()
     }
   }
   Palette();
+}
+
+void TFireEffect2::VisitState(TStateVisitor& state) {
+  Output_.VisitState(state);
+  state.Fields(StepCount_, Heat_);
 }
 
 void TFireEffect2::Process() {

@@ -12,6 +12,8 @@
 
 namespace vt {
 
+class TStateVisitor;
+
 class TFireEffect2 {
  public:
   static constexpr std::int32_t kHeatWidth = 160;
@@ -69,6 +71,11 @@ class TFireEffect2 {
 
   // The 4096 colours shared by every fire, as raw pixel values $AARRGGBB.
   static const TPalette& Palette();
+
+  // Output, StepCount and the heat map, saved or restored for a checkpoint.
+  // Not visited: the brush (built once) and the colour and crop buffers,
+  // which every Process rewrites from the heat before reading them.
+  void VisitState(TStateVisitor& state);
 
  private:
   void Feed(std::int32_t s);

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "base/Numeric.h"
+#include "base/StateVisitor.h"
 
 namespace vt {
 
@@ -115,6 +116,21 @@ void TPlanetMapper::Update() {
   if (GeometryChanged_) BuildGeometry();
   ApplyLight();
   NeedsUpdate_ = false;
+}
+
+void TPlanetMapper::VisitState(TStateVisitor& state) {
+  std::int32_t height = Height_, width = Width_, angleX = AngleX_, angleZ = AngleZ_;
+  double lightX = LightX_, lightY = LightY_, lightZ = LightZ_;
+  state.Fields(height, width, angleX, angleZ, lightX, lightY, lightZ);
+  if (!state.Loading()) return;
+  SetHeight(height);
+  SetWidth(width);
+  SetAngleX(angleX);
+  SetAngleZ(angleZ);
+  SetLightX(lightX);
+  SetLightY(lightY);
+  SetLightZ(lightZ);
+  Update();
 }
 
 void TPlanetMapper::BuildGeometry() {

@@ -14,6 +14,8 @@
 
 namespace vt {
 
+class TStateVisitor;
+
 // One map pixel: texture column (0 .. 2 Width - 1, the whole circumference
 // spans 2 Width columns), texture row and light in 256ths.
 struct TMapPoint {
@@ -92,6 +94,12 @@ class TPlanetMapper {
   static std::uint32_t LerpColor(std::uint32_t c0, std::uint32_t c1, double f);
   // Colour bytes times shade / 256; the alpha byte becomes 0.
   static std::uint32_t ScaleColor(std::uint32_t color, std::int32_t shade);
+
+  // The settings (size, angles, light), saved or restored for a checkpoint.
+  // A load applies them through the setters and calls Update, so the map is
+  // rebuilt only for settings that differ. The map, surface and spans are
+  // not visited: Update derives them from the settings alone.
+  void VisitState(TStateVisitor& state);
 
  private:
   // What the light needs of one disc pixel: the surface point the ray hits

@@ -7,6 +7,7 @@
 
 #include "base/Numeric.h"
 #include "base/Random.h"
+#include "base/StateVisitor.h"
 
 namespace vt::ring {
 
@@ -27,6 +28,11 @@ TStarEffect::TStarEffect() {
 
 void TStarEffect::SetDirection(std::int32_t value) {
   Direction_ = value > 0 ? 1 : value < 0 ? -1 : 0;
+}
+
+void TStarEffect::VisitState(TStateVisitor& state) {
+  for (TRingStar& star : Stars_) state.Field(star.Angle);
+  state.Field(Direction_);
 }
 
 void TStarEffect::Process() {

@@ -10,6 +10,10 @@
 
 #include "graphics/BitmapEx.h"
 
+namespace vt {
+class TStateVisitor;
+}  // namespace vt
+
 namespace vt::ring {
 
 struct TRingStar {
@@ -44,6 +48,11 @@ class TStarEffect {
 
   const TRingStar& Stars(std::int32_t index) const { return Stars_.at(static_cast<std::size_t>(index)); }
   TRingStar& Stars(std::int32_t index) { return Stars_.at(static_cast<std::size_t>(index)); }
+
+  // Each star's Angle and the Direction, saved or restored for a checkpoint.
+  // Not visited: the rest of each star (drawn once by the constructor) and
+  // the target (the scene's Image, set once).
+  void VisitState(TStateVisitor& state);
 
  private:
   std::array<TRingStar, kStarCount> Stars_;

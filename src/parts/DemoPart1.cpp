@@ -40,6 +40,14 @@ void TDemoPart1::Process() {
   CloudMapper_.Update();
 }
 
+void TDemoPart1::VisitState(TStateVisitor& state) {
+  TDemoPart::VisitState(state);
+  Stars_->VisitState(state);
+  PlanetMapper_.VisitState(state);
+  CloudMapper_.VisitState(state);
+  state.Field(Phase_);
+}
+
 void TDemoPart1::Render() {
   TBitmapEx& image = *Image_;
   image.Fill(0);

@@ -25,6 +25,10 @@ class TDemoPart1 final : public TDemoPart {
   void Restart() override;
   void Process() override;
   void Render() override;
+  // The base's state, the stars, both mappers' settings and Phase. Not
+  // visited: the textures (loaded once) and CloudLayer, whose disc the
+  // mapper replaces in every Render before it is added (the rest stays black).
+  void VisitState(TStateVisitor& state) override;
   const char* ClassName() const override { return "TDemoPart1"; }
 
   // Read access for tools and tests.

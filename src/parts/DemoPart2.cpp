@@ -50,19 +50,37 @@ void TDemoPart2::Process() {
   Phase_ -= 0.1;
 }
 
+void TDemoPart2::VisitState(TStateVisitor& state) {
+  TDemoPart::VisitState(state);
+  Stars_->VisitState(state);
+  state.Field(Phase_);
+  std::int32_t weight = BlendWeight_;
+  state.Field(weight);
+  // Before the first render (-1) the blends are mixed by the next Render.
+  if (state.Loading() && weight != BlendWeight_) {
+    if (weight >= 0) {
+      MixBlends(static_cast<std::uint8_t>(weight));
+    } else {
+      BlendWeight_ = weight;
+    }
+  }
+}
+
+void TDemoPart2::MixBlends(std::uint8_t w) {
+  PlanetTexture_.DrawToDC(PlanetBlend_, 0, 0, 0);
+  PlanetTexture2_.DrawAlpha(PlanetBlend_, 0, 0, 0, w);
+  CloudTexture_.DrawToDC(CloudBlend_, 0, 0, 0);
+  CloudTexture2_.DrawAlpha(CloudBlend_, 0, 0, 0, w);
+  BlendWeight_ = w;
+}
+
 void TDemoPart2::Render() {
   TBitmapEx& image = *Image_;
   const std::int32_t n = Counter_;
   const auto w = static_cast<std::uint8_t>(std::clamp(TextureWeight(n), 0, 255));
   // The blends depend on the weight alone, which changes every few steps
   // during the first third and then stays at 255: mixed only when it changes.
-  if (w != BlendWeight_) {
-    PlanetTexture_.DrawToDC(PlanetBlend_, 0, 0, 0);
-    PlanetTexture2_.DrawAlpha(PlanetBlend_, 0, 0, 0, w);
-    CloudTexture_.DrawToDC(CloudBlend_, 0, 0, 0);
-    CloudTexture2_.DrawAlpha(CloudBlend_, 0, 0, 0, w);
-    BlendWeight_ = w;
-  }
+  if (w != BlendWeight_) MixBlends(w);
   image.Fill(0);
   Stars_->Render();
   PlanetMapper_.Draw(PlanetBlend_, image, Phase_ / 2.0, cloud::kPlanetX, cloud::kPlanetY);

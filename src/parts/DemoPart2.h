@@ -27,6 +27,11 @@ class TDemoPart2 final : public TDemoPart {
   void Restart() override;
   void Process() override;
   void Render() override;
+  // The base's state, the stars, Phase and the blends' weight; a load mixes
+  // the blends again for that weight. Not visited: the textures (loaded
+  // once), the mappers (built once) and CloudLayer, whose disc the mapper
+  // replaces in every Render before it is added (the rest stays black).
+  void VisitState(TStateVisitor& state) override;
   const char* ClassName() const override { return "TDemoPart2"; }
 
   // Weight (0..255) of the second textures over the first at step n:
@@ -46,6 +51,9 @@ class TDemoPart2 final : public TDemoPart {
   double Phase() const { return Phase_; }
 
  private:
+  // Both blends := first texture, second drawn over it with weight w.
+  void MixBlends(std::uint8_t w);
+
   std::unique_ptr<ring::TStarEffect> Stars_;
   TBitmapEx PlanetBlend_;
   TBitmapEx CloudBlend_;

@@ -15,6 +15,11 @@ void TDemoPart3::Process() {
   Fire_.Process();
 }
 
+void TDemoPart3::VisitState(TStateVisitor& state) {
+  TDemoPart::VisitState(state);
+  Fire_.VisitState(state);
+}
+
 void TDemoPart3::Render() {
   Image().Fill(0);
   // The palette's alpha takes part: cold heat and the black band near heat

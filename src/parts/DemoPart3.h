@@ -23,6 +23,8 @@ class TDemoPart3 final : public TDemoPart {
   void Process() override;
   // Black, then the fire's Output alpha-blended at (0, 0).
   void Render() override;
+  // The base's state, then the fire's.
+  void VisitState(TStateVisitor& state) override;
   const char* ClassName() const override { return "TDemoPart3"; }
 
   const TFireEffect2& Fire() const { return Fire_; }

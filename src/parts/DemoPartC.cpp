@@ -16,6 +16,9 @@ namespace {
 
 constexpr std::int32_t kW = TDemoPartC::kFieldWidth;
 constexpr std::int32_t kH = TDemoPartC::kFieldHeight;
+// The area of WaterBitmap that Render copies onto Image.
+constexpr std::int32_t kFrameWidth = 80;
+constexpr std::int32_t kFrameHeight = 50;
 
 enum TSweepAxis : std::uint8_t { saAlongRow, saAlongColumn };
 
@@ -63,6 +66,16 @@ TDemoPartC::TDemoPartC() : WaterBitmap_(160, 110, pf32bit) {
 void TDemoPartC::Restart() {
   TDemoPart::Restart();
   WaterBitmap_.FillRect(Rect(-1, -1, 162, 102), clBlack);
+}
+
+void TDemoPartC::VisitState(TStateVisitor& state) {
+  TDemoPart::VisitState(state);
+  std::uint32_t* top = WaterBitmap_.ScanLine32(0);
+  state.Bytes(top, kFrameWidth * sizeof *top);
+  for (std::int32_t y = 1; y < kFrameHeight; ++y) state.Field(WaterBitmap_.ScanLine32(y)[0]);
+  // The fields keep their fixed size.
+  for (std::vector<double>& field : Water_) state.Bytes(field.data(), field.size() * sizeof(double));
+  state.Fields(Current_, DropX_, DropY_);
 }
 
 void TDemoPartC::Process() {

@@ -33,6 +33,12 @@ class TDemoPartC final : public TDemoPart {
   // Shades field 0 (whichever field is current) into WaterBitmap and
   // copies it onto Image.
   void Render() override;
+  // The base's state, the frame's top row and left column of WaterBitmap
+  // (which Render leaves as Restart or the constructor set them), both
+  // fields, Current and the drop point. Not visited: the rest of
+  // WaterBitmap, whose inside Render rewrites from field 0 and whose
+  // outside is not shown.
+  void VisitState(TStateVisitor& state) override;
   const char* ClassName() const override { return "TDemoPartC"; }
 
   // Read access for tools and tests. Height of column x (0..89), row y

@@ -1,10 +1,17 @@
 // The impact scene: the sheet from the archive and the two-cell mix.
 #include "parts/DemoPartE.h"
 
+#include <span>
+
 #include "ascii/ShowMapperIndex.h"
 #include "sequencing/DemoFx.h"
 
 namespace vt {
+
+namespace {
+// Rows of the composite that the sheet's 80 x 50 cells are drawn into.
+constexpr std::int32_t kFrameRows = 50;
+}  // namespace
 
 TDemoPartE::TDemoPartE() {
   LoadResult_ = Sheet_.LoadFromArchive(Archive(), kImpactRecordName);
@@ -23,6 +30,14 @@ void TDemoPartE::Restart() { TDemoPart::Restart(); }
 
 void TDemoPartE::Process() {
   if (Counter_ < kDuration) TDemoPart::Process();
+}
+
+void TDemoPartE::VisitState(TStateVisitor& state) {
+  TDemoPart::VisitState(state);
+  for (std::int32_t y = 0; y < kFrameRows; ++y) {
+    const std::span<std::uint8_t> row = Composite_.Row(y);
+    state.Bytes(row.data(), row.size());
+  }
 }
 
 void TDemoPartE::Render() {

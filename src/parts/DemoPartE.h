@@ -31,6 +31,10 @@ class TDemoPartE final : public TDemoPart {
   void Process() override;
   // From step 1916 on the frame is frozen at the last one drawn.
   void Render() override;
+  // The base's state and the composite's top 50 rows, which each Render
+  // blends over rather than replaces. Not visited: the sheet (loaded once)
+  // and the composite's lower rows (never drawn into).
+  void VisitState(TStateVisitor& state) override;
   const char* ClassName() const override { return "TDemoPartE"; }
 
   // Read access for tools and tests.

@@ -125,6 +125,11 @@ void TDemoPartGreetz::Process() {
   TDemoPart::Process();
 }
 
+void TDemoPartGreetz::VisitState(TStateVisitor& state) {
+  TDemoPart::VisitState(state);
+  state.Field(LinePos_);
+}
+
 void TDemoPartGreetz::Render() {
   TDemoPart::Render();
   TextBitmap_.Fill(0);

@@ -35,6 +35,10 @@ class TDemoPartGreetz final : public TDemoPart {
   void Restart() override;
   void Process() override;
   void Render() override;
+  // The base's state and the line positions. Not visited: the lines (added
+  // at construction), the font and its picture (loaded once) and the text
+  // and half bitmaps, which every Render fills and reduces whole.
+  void VisitState(TStateVisitor& state) override;
   const char* ClassName() const override { return "TDemoPartGreetz"; }
 
   // Stores text in the next free slot. Returns false and stores nothing

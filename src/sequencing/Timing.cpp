@@ -76,6 +76,17 @@ void TPowerTimer::MeasureFrameRate() {
   }
 }
 
+void TPowerTimer::Restart() {
+  if (HighRes_) {
+    LastCount_ = Clock_.Counter();
+  } else {
+    LastTick_ = Clock_.TickCount();
+  }
+  FpsTick_ = Clock_.TickCount();
+  FrameCount_ = 0;
+  Backlog_ = 0.0;
+}
+
 void TPowerTimer::Update() {
   if (!MayRender_ && !MayProcess_ && !MayRealTime_) return;
 

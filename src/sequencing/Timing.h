@@ -29,6 +29,11 @@ class TPowerTimer {
   // One pass of the main loop: at most one OnRender, then the due OnProcess
   // steps (at most eight). Does nothing while all three May* flags are off.
   void Update();
+  // Counts time from now on, as if an update had just run: the next update
+  // is worth only the time since this call (a pause or a seek is not
+  // caught up), and the frame-rate measurement starts again; the rate last
+  // measured stays.
+  void Restart();
 
   // Process steps per second; the setter accepts 1 .. 240 and ignores the rest.
   std::int32_t FPS() const { return FPS_; }

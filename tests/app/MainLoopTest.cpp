@@ -9,34 +9,13 @@
 #include <ostream>
 
 #include "app/LoopPacer.h"
+#include "LoopFixture.h"
 #include "common/LateClock.h"
-#include "console/MemoryHost.h"
 
 namespace vt {
 namespace {
 
-struct LoopFixture : ::testing::Test {
-  LoopFixture() {
-    auto owned = std::make_unique<TMemoryHost>();
-    host = owned.get();
-    console = std::make_unique<TWinConsole>(std::move(owned));
-    timer.SetMayRender(true);
-    timer.SetMayProcess(true);
-    timer.SetOnRender([this](TPowerTimer&) { ++renders; });
-    timer.SetOnProcess([this](TPowerTimer&) { ++steps; });
-    host->ClearCalls();
-  }
-  std::size_t Count(TConsoleCall call) const {
-    return static_cast<std::size_t>(std::count(host->Calls().begin(), host->Calls().end(), call));
-  }
-
-  TVirtualClock clock;
-  TPowerTimer timer{clock};
-  TMemoryHost* host = nullptr;
-  std::unique_ptr<TWinConsole> console;
-  int renders = 0;
-  int steps = 0;
-};
+using test::LoopFixture;
 
 TEST(MainLoopText, TitleIsTheTextThenTheFrameRate) {
   EXPECT_EQ(FrameRateTitle("Vorthalune", 0), "Vorthalune    FPS: 0");
@@ -53,7 +32,9 @@ TEST_F(LoopFixture, EscapePressedDuringLoadingEndsAfterTheFirstPass) {
   EXPECT_EQ(renders, 1);
   EXPECT_FALSE(finishedAsked);  // Escape is tested first
   EXPECT_EQ(host->Title(), "Vorthalune    FPS: 0");
-  const std::vector<TConsoleCall> expected = {TConsoleCall::ccSetTitle, TConsoleCall::ccEscapePressed};
+  // The keys are taken before the Ended tests.
+  const std::vector<TConsoleCall> expected = {TConsoleCall::ccSetTitle, TConsoleCall::ccTakeKey,
+                                              TConsoleCall::ccEscapePressed};
   EXPECT_EQ(host->Calls(), expected);
 }
 

@@ -107,7 +107,7 @@ TEST(Options, HelpNamesEveryOption) {
 TEST(Options, HelpIsTheTableInColumns) {
   const std::string expected =
       "Usage: vorthalune [OPTION]...\n"
-      "Plays the show in this terminal; Escape ends it.\n"
+      "Plays the show in this terminal; Escape or q ends it.\n"
       "\n"
       "  --colors auto|16|truecolor     colour mode (auto: 24-bit when COLORTERM is\n"
       "                                 truecolor or 24bit, else the 16 colours)\n"
@@ -145,9 +145,13 @@ TEST(Options, HelpIsTheTableInColumns) {
       "  --help                         show this help and exit\n"
       "  --version                      show the version and exit\n"
       "\n"
+      "Keys: Space pauses and resumes the picture and the music; Left and Right seek\n"
+      "10 s back and forward; Page Up and Page Down (or [ and ]) jump to the start of\n"
+      "the previous and the next scene (Page Up in the first 2 s of a scene: the one\n"
+      "before it); Home starts the show again; q or Escape ends it.\n"
       "Environment: VORTHALUNE_ARCHIVE_PASSWORD sets the asset archive's password;\n"
       "COLORTERM chooses the colour mode when --colors is auto.\n"
-      "Exit status: 0 when the show ends or Escape is pressed, 1 on an error,\n"
+      "Exit status: 0 when the show ends or Escape or q is pressed, 1 on an error,\n"
       "2 for a bad command line.\n";
   EXPECT_EQ(UsageText(), expected);
 }
@@ -187,7 +191,7 @@ TEST(Options, AnOptionInATableIsParsedAndListed) {
   // Help words wrapped to 79 columns, under the first line's column.
   EXPECT_NE(usage.find("\n  --shout     say it loudly\n"
                        "  --name WHO  whom to greet, named in full as the town's register has it, with\n"
-                       "              every one of the middle names and titles\n\nEnvironment:"),
+                       "              every one of the middle names and titles\n\nKeys:"),
             std::string::npos)
       << usage;
   EXPECT_EQ(usage.find("--record"), std::string::npos);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end run of the real program in a detached tmux session.
-#   tmux_e2e.sh SHOW_DIR escape|sigint|sigterm|error|nomusic|badmodule|nodevice|nogfx
+#   tmux_e2e.sh SHOW_DIR escape|sigint|sigterm|error|nomusic|badmodule|nodevice|nogfx|
+#               quit|pause|arrows|seek
 # Starts the program from a copy of the show folder in an 80 by 52 pane,
 # waits for "Loading..." and for the frame rate in the title (the main loop
 # runs; for "escape" also the 80 by 50 console showing moving frames), ends
@@ -10,6 +11,13 @@
 # music." stays on screen), "nodevice" names a sound driver that does not
 # exist ("Failed to initialize sound device"), "nogfx" takes the gfx folder
 # ("Could not load vorthalune.gfx!"); each of these failures exits with 1.
+# The player's keys: "quit" ends the show with q (status 0); "pause" checks
+# that Space stops the picture (two captures 1 s apart are equal) and Space
+# again starts it; "arrows" that arrow keys, with and without modifiers,
+# never end the show; "seek" reads the position from the title: paused,
+# Right five times moves it 50 s on and Left five times back to the same
+# second; playing, the same ten keys leave it no further on than the time
+# they took (the title counts whole seconds). These three end with Escape.
 # Then it checks that the terminal is as before:
 # the same stty modes, the normal screen with its earlier rows unchanged,
 # the cursor visible, and the exit status of the way it ended.
@@ -118,9 +126,63 @@ if [ "$mode" = escape ]; then
   [ "$(t capture-pane -p -e -N)" != "$first" ] || fail "the picture does not move"
 fi
 
+# The player's keys, on a moving picture.
+screen() { t capture-pane -p -e -N; }
+running() { flag_is alternate_on 1 && title_has "FPS: "; }
+# The title's position in seconds ("2:47 / 5:10" gives 167), empty without one.
+title_place() {
+  t display -p '#{pane_title}' | sed -n 's|.*FPS: [0-9]*    \([0-9]*\):\([0-9][0-9]\) / [0-9]*:[0-9][0-9]    T.*|\1 \2|p' |
+    { read -r m s && echo $((10#$m * 60 + 10#$s)); } || true
+}
+place_is() { [ "$(title_place)" = "$1" ]; }
+case $mode in
+  pause|arrows|seek) wait_for "a coloured picture in the console" has_picture ;;
+esac
+case $mode in
+  pause)
+    t send-keys Space
+    sleep 0.3
+    paused=$(screen)
+    sleep 1
+    [ "$(screen)" = "$paused" ] || fail "the picture moves while paused"
+    t send-keys Space
+    sleep 0.5
+    [ "$(screen)" != "$paused" ] || fail "the picture does not move after Space again"
+    ;;
+  arrows)
+    t send-keys Left Right Up Down C-Left C-Right S-Right
+    sleep 1
+    running || fail "an arrow key ended the show"
+    ;;
+  seek)
+    sleep 1
+    t send-keys Space
+    wait_for "the position in the paused title" title_has " / "
+    p0=$(title_place)
+    [ -n "$p0" ] || fail "no position in the title: $(t display -p '#{pane_title}')"
+    t send-keys Right Right Right Right Right
+    wait_for "the position 50 s on" place_is $((p0 + 50))
+    t send-keys Left Left Left Left Left
+    wait_for "the position back at ${p0} s" place_is "$p0"
+    t send-keys Space
+    start=$(date +%s%N)
+    t send-keys Right Right Right Right Right Left Left Left Left Left
+    sleep 1.5
+    t send-keys Space
+    took=$((($(date +%s%N) - start + 999999999) / 1000000000))
+    sleep 0.3
+    p1=$(title_place)
+    [ -n "$p1" ] || fail "no position in the title after Space"
+    if [ "$p1" -lt "$p0" ] || [ "$p1" -gt $((p0 + took + 1)) ]; then
+      fail "after ten seeks at ${p0} s and ${took} s the show is at ${p1} s"
+    fi
+    ;;
+esac
+
 case $mode in
   error|nomusic|badmodule|nodevice|nogfx) expected=1 ;;
-  escape) t send-keys Escape; expected=0 ;;
+  escape|pause|arrows|seek) t send-keys Escape; expected=0 ;;
+  quit) t send-keys q; expected=0 ;;
   sigint) t send-keys C-c; expected=130 ;;
   sigterm) kill -TERM "$(cat "$work/pid")"; expected=143 ;;
   *) echo "unknown mode $mode"; exit 2 ;;

@@ -1,13 +1,16 @@
 // The fire: palette and brush, the two ways of planting heat at the map's
-// edges, the in-place burn rule and the phases by step count.
+// edges, the in-place burn rule, the phases by step count and its saved
+// state.
 #include "effects/Fire.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "base/Random.h"
+#include "base/StateVisitor.h"
 
 namespace vt {
 namespace {
@@ -275,6 +278,44 @@ TEST(FireOutput, ColdFireIsTransparentAndHotCellsAreAveraged) {
   fire.Reduce();
   // alpha (255 + 255) / 4, red and blue (253 + 253) / 4, green (255 * 2 + 253 * 2) / 4.
   EXPECT_EQ(fire.Output().Pixels(40, 40), 0x7F7EFE7Eu);
+}
+
+// A fire loaded from a checkpoint shows the saved picture before its next
+// step (the scene renders Output straight after a restore) and plays on as
+// the original, in the burning and in the drawing phase.
+TEST(FireState, ALoadedFireShowsTheSavedPictureAndPlaysOnAlike) {
+  for (int start : {300, 1080}) {
+    TFireEffect2 original;
+    RandSeed() = 11;
+    original.SetStepCount(start);
+    for (int i = 0; i < 40; ++i) original.Process();
+    std::vector<std::uint8_t> bytes;
+    TStateWriter writer(bytes);
+    original.VisitState(writer);
+    const std::uint32_t seed = RandSeed();
+
+    TFireEffect2 other;  // a different map, picture and step count
+    RandSeed() = 99;
+    other.SetStepCount(start + 500);
+    for (int i = 0; i < 7; ++i) other.Process();
+    TStateReader reader(bytes);
+    other.VisitState(reader);
+    EXPECT_EQ(reader.Remaining(), 0u);
+    for (int y = 0; y < 50; ++y) {
+      for (int x = 0; x < 80; ++x) {
+        ASSERT_EQ(other.Output().Pixels(x, y), original.Output().Pixels(x, y)) << start << ": " << x << "," << y;
+      }
+    }
+
+    RandSeed() = seed;
+    for (int i = 0; i < 20; ++i) original.Process();
+    RandSeed() = seed;
+    for (int i = 0; i < 20; ++i) other.Process();
+    EXPECT_EQ(other.StepCount(), original.StepCount()) << start;
+    for (int y = 0; y < kRows; ++y) {
+      for (int x = 0; x < kW; ++x) ASSERT_EQ(other.Heat(x, y), original.Heat(x, y)) << start << ": " << x << "," << y;
+    }
+  }
 }
 
 }  // namespace

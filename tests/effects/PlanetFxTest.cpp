@@ -1,11 +1,15 @@
 // The planet mapper: setters and their marks, the disc and its spans, the
-// unlit side, a point on the pole axis, wrapping offsets and the seam
-// where the last texture column meets the first.
+// unlit side, a point on the pole axis, wrapping offsets, the seam where
+// the last texture column meets the first, and its saved settings.
 #include "effects/PlanetFx.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "base/StateVisitor.h"
 
 namespace vt {
 namespace {
@@ -161,6 +165,43 @@ TEST(PlanetMapperMap, ARelitMapEqualsOneBuiltWithThatLight) {
   TPlanetMapper turned;
   build(turned, 0.5, 0.8, -25);
   ExpectSameMap(relit, turned, "angle and light changed");
+}
+
+// A load into a mapper that has moved on (other light, angles and size)
+// must leave the map a mapper built with the saved settings has, without
+// another Update: a scene may draw straight after a restore.
+TEST(PlanetMapperState, ALoadRebuildsTheMapOfTheSavedSettings) {
+  auto configure = [](TPlanetMapper& m, std::int32_t size, std::int32_t angleZ, double lz) {
+    m.SetLightX(3.4);
+    m.SetLightY(2.4);
+    m.SetLightZ(lz);
+    m.SetAngleX(21);
+    m.SetAngleZ(angleZ);
+    m.SetWidth(size);
+    m.SetHeight(size);
+    m.Update();
+  };
+  TPlanetMapper saved;
+  configure(saved, 46, 30, -1.25);
+  std::vector<std::uint8_t> bytes;
+  TStateWriter writer(bytes);
+  saved.VisitState(writer);
+
+  const struct {
+    std::int32_t Size, AngleZ;
+    double LightZ;
+    const char* What;
+  } moved[] = {{46, 30, 0.5, "light only"}, {46, -25, -1.25, "angle only"}, {50, 45, 2.0, "size, angle, light"}};
+  for (const auto& c : moved) {
+    TPlanetMapper m;
+    configure(m, c.Size, c.AngleZ, c.LightZ);
+    TStateReader reader(bytes);
+    m.VisitState(reader);
+    EXPECT_EQ(reader.Remaining(), 0u) << c.What;
+    EXPECT_FALSE(m.NeedsUpdate()) << c.What;
+    EXPECT_EQ(m.LightZ(), -1.25) << c.What;
+    ExpectSameMap(m, saved, c.What);
+  }
 }
 
 TEST(PlanetMapperMap, APointOnThePoleAxisGetsAFiniteColumn) {

@@ -55,8 +55,8 @@ TEST(ManPage, HasTheSectionsInOrderAndOnlyItsOwnRequests) {
           << line;
     }
   }
-  EXPECT_EQ(sections, (std::vector<std::string>{"NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "ENVIRONMENT", "FILES",
-                                                "EXIT STATUS", "EXAMPLES"}));
+  EXPECT_EQ(sections, (std::vector<std::string>{"NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "KEYS", "ENVIRONMENT",
+                                                "FILES", "EXIT STATUS", "EXAMPLES"}));
   EXPECT_NE(page.find(".TP\n\\fB\\-o\\fR, \\fB\\-\\-odd\\-name\\fR \\fIV\\-AL\\fR\n"
                       "\\&.starts with a dot, has a \\e and a hyphen\\-word\n"),
             std::string::npos);
@@ -89,6 +89,14 @@ TEST(ManPage, ListsEveryOptionOfTheHelpAndTheInstalledFolders) {
     EXPECT_NE(page.find(".TP\n\\fI" + RoffText(path) + "\\fR\n", files), std::string::npos) << path;
   }
   EXPECT_NE(page.find(".TH VORTHALUNE 6 \"\" \"" + VersionText() + "\" \"Games\"\n"), std::string::npos);
+  // KEYS, between OPTIONS and ENVIRONMENT, tags each key --help names.
+  const std::size_t keys = page.find(".SH KEYS\n");
+  ASSERT_TRUE(options < keys && keys < environment);
+  for (const char* key : {"Space", "Left", "Right", "Page Up", "[", "Page Down", "]", "Home", "q", "Escape"}) {
+    const std::size_t found = page.find("\\fB" + std::string(key) + "\\fR", keys);
+    EXPECT_LT(found, environment) << key;
+    EXPECT_NE(UsageText().find(key), std::string::npos) << key;
+  }
 }
 
 }  // namespace

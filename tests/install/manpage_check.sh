@@ -19,7 +19,7 @@ fi
 
 # The option names: at the start of a help line, and in the page's tags.
 "$program" --help | sed -nE 's/^  (--[a-z-]+).*/\1/p' | sort >"$work/help.names"
-sed -n '/^OPTIONS$/,/^ENVIRONMENT$/p' "$work/page.txt" |
+sed -n '/^OPTIONS$/,/^KEYS$/p' "$work/page.txt" |
   sed -nE 's/^       (-[a-z], )?(--[a-z-]+).*/\2/p' | sort >"$work/page.names"
 if [ "$(wc -l <"$work/help.names")" -lt 10 ]; then
   echo "--help lists only $(wc -l <"$work/help.names") options" >&2
@@ -29,7 +29,7 @@ if ! diff "$work/help.names" "$work/page.names"; then
   echo "the options of --help (<) and of the manual page (>) differ" >&2
   exit 1
 fi
-for section in NAME SYNOPSIS DESCRIPTION OPTIONS ENVIRONMENT FILES "EXIT STATUS" EXAMPLES; do
+for section in NAME SYNOPSIS DESCRIPTION OPTIONS KEYS ENVIRONMENT FILES "EXIT STATUS" EXAMPLES; do
   grep -qx "$section" "$work/page.txt" || { echo "no section $section" >&2; exit 1; }
 done
 echo "manual page: $(wc -l <"$work/help.names") options as in --help, no warnings"

@@ -141,6 +141,25 @@ TEST_F(TimerFixture, FrameRateIsZeroUntilTheThirtyFirstUpdate) {
   EXPECT_EQ(timer.FrameCount(), 0);
 }
 
+TEST_F(TimerFixture, RestartDropsTheTimeBeforeItAndMeasuresTheRateAfresh) {
+  for (int i = 0; i < 31; ++i) UpdateAfter(kSecond / 60);
+  EXPECT_EQ(timer.FrameRate(), 60);
+  UpdateAfter(kSecond / 120);  // backlog 0.5 carried over
+  // A pause of half a second would be worth eight steps; after the restart
+  // the next update is worth only its own sixtieth.
+  clock.Advance(kSecond / 2);
+  timer.Restart();
+  EXPECT_EQ(timer.Backlog(), 0.0);
+  EXPECT_EQ(UpdateAfter(kSecond / 60), 1);
+  EXPECT_EQ(timer.Rate(), 60);
+  EXPECT_EQ(timer.FrameRate(), 60) << "the rate shown stays until the next measurement";
+  // The next measurement (after 60 updates at this rate) counts the updates
+  // after the restart only, not the paused time (which would make it 40).
+  for (int i = 0; i < 59; ++i) UpdateAfter(kSecond / 60);
+  EXPECT_EQ(timer.FrameCount(), 0) << "measured just now";
+  EXPECT_EQ(timer.FrameRate(), 60);
+}
+
 // The first measurement counts 31 updates; the elapsed milliseconds choose
 // the measured rate and so the next interval.
 TEST(PowerTimer, IntervalFollowsTheMeasuredRate) {

@@ -127,7 +127,6 @@ TEST_F(Seek, SeeksBackAndForwardGiveTheUninterruptedRunsCells) {
   for (std::int64_t t : targets) {
     seeker.SeekTo(t);
     player.Steps = t;
-    player.Show->ShowFrame();
     for (std::int64_t k : offsets) {
       while (player.Steps < t + k) player.Update();
       EXPECT_EQ(CellDigest(*player.Host), expected[t + k]) << "at step " << t + k << " after the seek to " << t;

@@ -26,11 +26,22 @@ constexpr std::string_view kDescription[] = {
     "A real-time audiovisual demo that plays inside a text terminal. Every frame is drawn into an 80 by 50 "
     "true-colour bitmap; each pixel becomes one console cell (a code page 437 character and a 16-colour "
     "attribute). Twelve scenes play in a fixed order, joined by a tiled dissolve, with a tracker-module "
-    "soundtrack; the show ends by itself after the last scene, or when Escape is pressed.",
+    "soundtrack; the show ends by itself after the last scene, or when Escape or q is pressed (see KEYS).",
     "Without a terminal the show is recorded (an asciicast v2 file, optionally with the soundtrack as a WAV "
     "file) or drawn into PNG pictures; these runs go on a virtual clock of one process step a frame, so a "
     "fixed seed gives the same bytes on every machine. Each output is written to a temporary file beside its "
     "target and renamed over it when complete.",
+};
+
+// KEYS: the keys (each in bold) and what they do while the show plays.
+constexpr std::string_view kKeys[][3] = {
+    {"Space", "", "Pause and resume the picture and the music."},
+    {"Left", "Right", "Seek 10 seconds back and forward."},
+    {"Page Up", "[", "Jump to the start of the scene on screen; in the first 2 seconds of a scene, to the start "
+                     "of the scene before it."},
+    {"Page Down", "]", "Jump to the start of the next scene."},
+    {"Home", "", "Start the show again from the beginning."},
+    {"q", "Escape", "End the show (exit status 0)."},
 };
 
 constexpr std::string_view kExamples[][2] = {
@@ -73,6 +84,13 @@ std::string ManPageText(std::span<const TOptionRow> table, const TManPageFolders
   page += ".SH OPTIONS\n";
   for (const TOptionRow& option : table) page += Tagged(OptionTag(option), RoffText(option.Help));
 
+  page += ".SH KEYS\n";
+  for (const auto& [key, other, what] : kKeys) {
+    page += Tagged(Bold(key) + (other.empty() ? "" : ", " + Bold(other)), RoffText(what));
+  }
+  page += ".PP\n" + RoffText("While paused, and for 2 seconds after a seek or a jump, the title shows the "
+                              "position, the show's length and the scene's name after the frame rate.") + "\n";
+
   page += ".SH ENVIRONMENT\n";
   page += Tagged(Bold("VORTHALUNE_ARCHIVE_PASSWORD"),
                  RoffText("The password of the asset archive gfx/vorthalune.gfx (unset: the show's own)."));
@@ -97,7 +115,7 @@ std::string ManPageText(std::span<const TOptionRow> table, const TManPageFolders
   page += ".PP\n" + RoffText("Nothing is written into the current folder; only the outputs the options name.\n");
 
   page += ".SH EXIT STATUS\n";
-  page += Tagged(Bold("0"), RoffText("The show ended by itself or Escape was pressed; also after --help and --version."));
+  page += Tagged(Bold("0"), RoffText("The show ended by itself or Escape or q was pressed; also after --help and --version."));
   page += Tagged(Bold("1"), RoffText("An error: a missing or damaged file, no sound device, an output that could "
                                      "not be written."));
   page += Tagged(Bold("2"), RoffText("A bad command line (one line on standard error says what is wrong)."));
