@@ -40,13 +40,14 @@ int main(int argc, char** argv) {
   if (::chdir(VT_SHOW_DIR) != 0) return 1;
   InitDemoFx();
   if (!Archive().Active()) return 1;
-  RandSeed() = 20261220;
+  constexpr std::uint32_t kSeed = 20261220;
+  RandSeed() = kSeed;
   TDemoMain show(CreateShowParts);
   show.Initialize();
   std::int64_t at = 0;
   TShowSeeker seeker(show, nullptr);
   seeker.SetStepsRun([&at] { return at; });
-  seeker.StartBuilder(CreateShowParts, every);
+  seeker.StartBuilder(CreateShowParts, kSeed, every);
   const double building = seeker.Builder()->WaitUntilDone();
   std::printf("checkpoints every %d steps: builder covered %lld steps in %.2f s; %zu checkpoint bytes\n", every,
               static_cast<long long>(seeker.Length()), building, seeker.Builder()->Bytes());

@@ -95,7 +95,9 @@ int RunProgram(const TOptions& options) {
     HaltDemo();
   }
 
-  // Not freed before the console: it ends with the process.
+  // Not freed before the console: it ends with the process. The seed the
+  // parts are made with is the checkpoint builder's too.
+  const std::uint32_t partsSeed = RandSeed();
   std::unique_ptr<TDemoMain> demo = StartSequencer();
   // Live: the player's keys seek through it (its fresh checkpoint is the
   // show as started).
@@ -150,7 +152,7 @@ int RunProgram(const TOptions& options) {
     // Everything is loaded: the builder's copy may read the archive now.
     seeker->SetMusic(Music.get());
     seeker->SetStepsRun([&loop] { return loop.Steps(); });
-    seeker->StartBuilder(CreateShowParts, kCheckpointEvery);
+    seeker->StartBuilder(CreateShowParts, partsSeed, kCheckpointEvery);
     loop.SetShowPosition(&*seeker);
   }
   loop.SetStepClock(stepClock);

@@ -9,8 +9,8 @@ namespace vt {
 TShowSeeker::TShowSeeker(TDemoMain& show, TMusicSystem* music)
     : Show_(show), Music_(music), Timeline_(ShowTimelineOf(show)), Fresh_(TShowCheckpoint::TakeWhole(show, 0)) {}
 
-void TShowSeeker::StartBuilder(TPartFactory createParts, std::int32_t every) {
-  Builder_ = std::make_unique<TCheckpointBuilder>(std::move(createParts), Fresh_, Timeline_.Length, every);
+void TShowSeeker::StartBuilder(TPartFactory createParts, std::uint32_t partsSeed, std::int32_t every) {
+  Builder_ = std::make_unique<TCheckpointBuilder>(std::move(createParts), partsSeed, Fresh_, Timeline_.Length, every);
 }
 
 std::int64_t TShowSeeker::SceneStart(std::int32_t scene) const {

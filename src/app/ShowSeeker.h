@@ -24,8 +24,9 @@ class TShowSeeker final : public TShowPosition {
   TShowSeeker(TDemoMain& show, TMusicSystem* music);
 
   // Starts the checkpoint builder (a checkpoint every `every` steps);
-  // call it once the player's start-up has loaded everything.
-  void StartBuilder(TPartFactory createParts, std::int32_t every);
+  // call it once the player's start-up has loaded everything. `partsSeed`:
+  // the generator's seed when the player's parts were made.
+  void StartBuilder(TPartFactory createParts, std::uint32_t partsSeed, std::int32_t every);
   void SetMusic(TMusicSystem* music) { Music_ = music; }
   TCheckpointBuilder* Builder() { return Builder_.get(); }
   // The steps the show has run, as the main loop counts them; without it a

@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "base/Random.h"
+
 #ifdef __linux__
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -20,10 +22,10 @@ void LowerThisThreadsPriority() {
 }
 }  // namespace
 
-TCheckpointBuilder::TCheckpointBuilder(TPartFactory createParts, TShowCheckpoint fresh, std::int64_t length,
-                                       std::int32_t every)
+TCheckpointBuilder::TCheckpointBuilder(TPartFactory createParts, std::uint32_t partsSeed, TShowCheckpoint fresh,
+                                       std::int64_t length, std::int32_t every)
     : Fresh_(std::move(fresh)), Length_(length), Every_(every < 1 ? 1 : every) {
-  Thread_ = std::thread([this, createParts = std::move(createParts)] { Run(createParts); });
+  Thread_ = std::thread([this, partsSeed, createParts = std::move(createParts)] { Run(createParts, partsSeed); });
 }
 
 TCheckpointBuilder::~TCheckpointBuilder() {
@@ -34,10 +36,11 @@ TCheckpointBuilder::~TCheckpointBuilder() {
   Thread_.join();
 }
 
-void TCheckpointBuilder::Run(TPartFactory createParts) {
+void TCheckpointBuilder::Run(TPartFactory createParts, std::uint32_t partsSeed) {
   LowerThisThreadsPriority();
   const auto start = std::chrono::steady_clock::now();
   try {
+    RandSeed() = partsSeed;
     TDemoMain show(createParts);
     show.RestartAll();
     show.RestartAll();

@@ -24,10 +24,13 @@ namespace vt {
 
 class TCheckpointBuilder {
  public:
-  // Starts the thread. `fresh`: the player's show right after Initialize
-  // (TakeWhole at step 0), which the copy starts from; `length`: the
-  // steps to play.
-  TCheckpointBuilder(TPartFactory createParts, TShowCheckpoint fresh, std::int64_t length, std::int32_t every);
+  // Starts the thread. `partsSeed`: the generator's seed the player's parts
+  // were made with, so parts that draw while they are made (pictures and
+  // tables no checkpoint holds) come out the same; `fresh`: the player's
+  // show right after Initialize (TakeWhole at step 0), which the copy
+  // starts from; `length`: the steps to play.
+  TCheckpointBuilder(TPartFactory createParts, std::uint32_t partsSeed, TShowCheckpoint fresh, std::int64_t length,
+                     std::int32_t every);
   // Stops the thread at its next step and waits for it.
   ~TCheckpointBuilder();
   TCheckpointBuilder(const TCheckpointBuilder&) = delete;
@@ -47,7 +50,7 @@ class TCheckpointBuilder {
   std::size_t Bytes();
 
  private:
-  void Run(TPartFactory createParts);
+  void Run(TPartFactory createParts, std::uint32_t partsSeed);
   void Play(TDemoMain& show);
 
   const TShowCheckpoint Fresh_;

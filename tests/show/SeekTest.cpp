@@ -121,7 +121,7 @@ TEST_F(Seek, SeeksBackAndForwardGiveTheUninterruptedRunsCells) {
   TPlayedShow player;
   TShowSeeker seeker(*player.Show, nullptr);
   seeker.SetStepsRun([&player] { return player.Steps; });
-  seeker.StartBuilder(CreateShowParts, kCheckpointEvery);
+  seeker.StartBuilder(CreateShowParts, kSeed, kCheckpointEvery);
   while (player.Steps < 9000) player.Update();
 
   for (std::int64_t t : targets) {
