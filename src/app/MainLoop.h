@@ -44,6 +44,9 @@ class TMainLoop {
 
   // Stop after this many process steps; steps beyond it are not run.
   void SetStepLimit(std::optional<std::int64_t> steps) { StepLimit_ = steps; }
+  // The steps the show has run before Run (a show brought to its start
+  // with --start-at); Steps counts on from there and the limit counts them.
+  void SetStartStep(std::int64_t steps) { Steps_ = steps; }
   // The timer's clock, which the loop moves on in whole process steps
   // before each update. Without a wall clock (offline runs) it moves on by
   // exactly one step, so every update renders one frame and runs one step.

@@ -13,8 +13,9 @@ bool PictureDue(std::int64_t steps, std::int64_t every, std::int64_t& next) {
   return true;
 }
 
-TScreenshotter::TScreenshotter(const std::filesystem::path& dir, std::int32_t every, const TRecordingHost& host)
-    : Folder_(dir), Every_(every), Next_(every), Host_(host), Font_(TPsfFont::LoadPictureFont()),
+TScreenshotter::TScreenshotter(const std::filesystem::path& dir, std::int32_t every, const TRecordingHost& host,
+                               std::int64_t start)
+    : Folder_(dir), Every_(every), Next_((start / every + 1) * every), Host_(host), Font_(TPsfFont::LoadPictureFont()),
       Painter_(Font_) {}
 
 void TScreenshotter::AfterUpdate(std::int64_t steps) {
@@ -40,8 +41,8 @@ std::string SheetLabel(std::int64_t step, const TDemoMain& demo) {
 }
 
 TContactSheetTaker::TContactSheetTaker(const std::string& path, std::int32_t every, std::int32_t columns, std::int32_t scale,
-                                       const TRecordingHost& host, const TDemoMain& demo)
-    : Out_(path, "Could not write picture " + path), Every_(every), Next_(every), Host_(host), Demo_(demo),
+                                       const TRecordingHost& host, const TDemoMain& demo, std::int64_t start)
+    : Out_(path, "Could not write picture " + path), Every_(every), Next_((start / every + 1) * every), Host_(host), Demo_(demo),
       Font_(TPsfFont::LoadPictureFont()), Sheet_(Font_, columns, scale) {}
 
 void TContactSheetTaker::Finish(const TRunEnd&) {

@@ -29,8 +29,10 @@ bool PictureDue(std::int64_t steps, std::int64_t every, std::int64_t& next);
 class TScreenshotter final : public TStepObserver {
  public:
   // Creates the folder (TOutputFolder); raises vt::Exception ("Could not
-  // create folder <dir>").
-  TScreenshotter(const std::filesystem::path& dir, std::int32_t every, const TRecordingHost& host);
+  // create folder <dir>"). A run that starts at step `start` takes the
+  // pictures of the multiples of `every` after it.
+  TScreenshotter(const std::filesystem::path& dir, std::int32_t every, const TRecordingHost& host,
+                 std::int64_t start = 0);
   // Writes "step-000120.png" and so on, each complete but under a
   // temporary name; raises vt::Exception ("Could not write picture <path>").
   void AfterUpdate(std::int64_t steps) override;
@@ -54,9 +56,9 @@ class TContactSheetTaker final : public TStepObserver {
  public:
   // Makes the sheet's temporary file at once, so an unwritable folder
   // stops the run before it starts (vt::Exception "Could not write picture
-  // <path>").
+  // <path>"). `start` as for TScreenshotter.
   TContactSheetTaker(const std::string& path, std::int32_t every, std::int32_t columns, std::int32_t scale,
-                     const TRecordingHost& host, const TDemoMain& demo);
+                     const TRecordingHost& host, const TDemoMain& demo, std::int64_t start = 0);
   void AfterUpdate(std::int64_t steps) override;
   // Writes the sheet and renames it over the file named; raises
   // vt::Exception as TContactSheet::Write.

@@ -32,6 +32,10 @@ class TOfflineSoundtrack {
   // The loaded module's playing time in seconds.
   double ModuleSeconds() const;
 
+  // Moves the module to `seconds` from its start, for a recording that
+  // starts late; before Start.
+  void SetModulePosition(double seconds) { Music_.SetPositionSeconds(seconds); }
+
   // Creates the WAV file (raises vt::Exception "Could not write sound file
   // <path>") with silence up to `startMicroseconds` of the recording's time,
   // where the music starts. Needs a loaded module.

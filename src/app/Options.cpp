@@ -104,6 +104,11 @@ bool SetCells(TOptions& o, std::string_view value) {
   return false;
 }
 
+bool SetStartAt(TOptions& o, std::string_view value) {
+  o.StartAt = ParseStartAt(value);
+  return o.StartAt.has_value();
+}
+
 // The widest line of --help, so it fits an 80-column terminal.
 constexpr std::size_t kHelpWidth = 79;
 
@@ -144,6 +149,10 @@ constexpr TOptionRow kOptions[] = {
      SetNumber<&TOptions::Every, 1, kInt32Max>},
     {"--steps", "N", kStepsExpected, "stop after N process steps (60 a second)",
      SetNumber<&TOptions::Steps, 1, kInt64Max>},
+    {"--start-at", "TIME|SCENE", kStartAtExpected,
+     "start the show at TIME (m:ss[.f] or seconds with an s: 4:01.5, 241.5s) or at the start of "
+     "SCENE (0-11 or its class name, TDemoPartNardun); --steps counts from there",
+     SetStartAt},
     {"--help", "", "", "show this help and exit", SetFlag<&TOptions::Help>, "-h"},
     {"--version", "", "", "show the version and exit", SetFlag<&TOptions::Version>},
 };
@@ -219,8 +228,9 @@ TParseResult ParseCommandLine(std::span<const std::string_view> args, std::span<
   return result;
 }
 
-TStepRange RunSteps(const TOptions& options) {
+TStepRange RunSteps(const TOptions& options, std::int64_t start) {
   TStepRange range;
+  range.First = start;
   range.Last = std::min(range.First + options.Steps.value_or(kShowSteps), kShowSteps);
   return range;
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/StartAt.h"
 #include "console/CellModes.h"
 #include "console/TerminalEncoder.h"
 
@@ -25,6 +26,8 @@ struct TOptions {
   std::int32_t SheetColumns = 8;  // --sheet-columns: pictures in a row of the contact sheet
   std::int32_t SheetScale = 1;    // --sheet-scale: 1, 2 or 4; pictures reduced by that factor
   std::optional<std::int64_t> Steps;   // --steps: stop after this many process steps
+  // --start-at: where the show starts (resolved to a step once it is loaded).
+  std::optional<TStartAt> StartAt;
   std::optional<std::uint32_t> Seed;   // --seed: instead of the clock
   std::optional<std::string> Title;    // --title: the title text setting
   // --max-fps: frames a second at most; nullopt for one per process step, 0
@@ -50,8 +53,9 @@ struct TStepRange {
   std::int64_t Count() const { return Last - First; }
 };
 
-// From the show's start to --steps steps on, at most to the show's end.
-TStepRange RunSteps(const TOptions& options);
+// From step `start` (--start-at, resolved) to --steps steps on, at most
+// to the show's end.
+TStepRange RunSteps(const TOptions& options, std::int64_t start = 0);
 
 struct TParseResult {
   TOptions Options;

@@ -6,12 +6,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include "app/ConsoleHostFactory.h"
 #include "app/HaltDemo.h"
 #include "app/MainLoop.h"
 #include "app/OfflinePictures.h"
 #include "app/ProgressLine.h"
+#include "app/ShowSeeker.h"
 #include "app/ShowFolder.h"
 #include "app/SoundtrackTaker.h"
 #include "base/Exception.h"
@@ -30,16 +32,21 @@ namespace {
 
 constexpr const char* kDefaultTitleText = "Vorthalune";
 
+double StartSeconds(std::int64_t step) { return static_cast<double>(step) / 60.0; }
+
 // What an offline run writes besides the recording, each after every update
 // and once at the end. Made where the music starts, so the soundtrack starts
 // there too. The soundtrack comes first: without a module it stops the
 // program (HaltDemo, which frees no local), before any other file is begun.
-void AddOfflineExtras(TStepObservers& extras, const TOptions& o, const TRecordingHost& recorder, const TDemoMain& demo) {
+// A run that starts at step `start` has the music from the same moment.
+void AddOfflineExtras(TStepObservers& extras, const TOptions& o, const TRecordingHost& recorder, const TDemoMain& demo,
+                      std::int64_t start) {
   const auto add = [&extras](std::unique_ptr<TStepObserver> extra) { extras.push_back(std::move(extra)); };
-  if (!o.AudioOutFile.empty()) add(std::make_unique<TSoundtrackTaker>(o.AudioOutFile, recorder));
-  if (!o.ScreenshotDir.empty()) add(std::make_unique<TScreenshotter>(o.ScreenshotDir, o.Every, recorder));
+  if (!o.AudioOutFile.empty()) add(std::make_unique<TSoundtrackTaker>(o.AudioOutFile, recorder, StartSeconds(start)));
+  if (!o.ScreenshotDir.empty()) add(std::make_unique<TScreenshotter>(o.ScreenshotDir, o.Every, recorder, start));
   if (!o.ContactSheetFile.empty()) {
-    add(std::make_unique<TContactSheetTaker>(o.ContactSheetFile, o.Every, o.SheetColumns, o.SheetScale, recorder, demo));
+    add(std::make_unique<TContactSheetTaker>(o.ContactSheetFile, o.Every, o.SheetColumns, o.SheetScale, recorder, demo,
+                                             start));
   }
 }
 
@@ -89,8 +96,29 @@ int RunProgram(const TOptions& options) {
     HaltDemo();
   }
 
-  // Not freed before the console: it ends with the process.
+  // Not freed before the console: it ends with the process. The seed the
+  // parts are made with is the checkpoint builder's too.
+  const std::uint32_t partsSeed = RandSeed();
   std::unique_ptr<TDemoMain> demo = StartSequencer();
+  // Live: the player's keys seek through it (its fresh checkpoint is the
+  // show as started).
+  std::optional<TShowSeeker> seeker;
+  if (!options.Offline()) seeker.emplace(*demo, nullptr);
+
+  // --start-at: a step the show has, else a command-line error. The show
+  // plays forward to it unseen, before the music starts.
+  std::int64_t start = 0;
+  if (options.StartAt) {
+    const TShowTimeline timeline = ShowTimelineOf(*demo);
+    const std::optional<std::int64_t> step = ResolveStartAt(*options.StartAt, timeline);
+    if (!step) {
+      FreeGlobals();
+      std::fprintf(stderr, "vorthalune: %s\n", StartAtRangeError(*options.StartAt, timeline).c_str());
+      return 2;
+    }
+    start = *step;
+    PlayUnseen(*demo, start);
+  }
 
   // The timer's clock. Offline: the recording's, one step per update. Live
   // and paced (the default): a clock of whole process steps of the system
@@ -115,15 +143,24 @@ int RunProgram(const TOptions& options) {
     HaltDemo();
   }
 
+  if (start > 0) Music->SetPositionSeconds(StartSeconds(start));
   if (host.Recorder) {
-    AddOfflineExtras(observers, options, *host.Recorder, *demo);
+    AddOfflineExtras(observers, options, *host.Recorder, *demo, start);
     // Last, so it completes once every output is written, or says where the
     // run stopped when one fails.
-    if (auto progress = MakeTerminalProgressLine(RunSteps(options), *demo)) observers.push_back(std::move(progress));
+    if (auto progress = MakeTerminalProgressLine(RunSteps(options, start), *demo)) observers.push_back(std::move(progress));
   }
 
   TMainLoop loop(*timer, *Console, titleText);
-  loop.SetStepLimit(options.Steps);
+  loop.SetStartStep(start);
+  if (options.Steps) loop.SetStepLimit(start + *options.Steps);
+  if (seeker) {
+    // Everything is loaded: the builder's copy may read the archive now.
+    seeker->SetMusic(Music.get());
+    seeker->SetStepsRun([&loop] { return loop.Steps(); });
+    seeker->StartBuilder(CreateShowParts, partsSeed, kCheckpointEvery);
+    loop.SetShowPosition(&*seeker);
+  }
   loop.SetStepClock(stepClock);
   if (paced) {
     loop.SetWallClock(&SystemClock());

@@ -67,7 +67,7 @@ std::string ProgressText(const TProgressState& state, std::int32_t width) {
 }
 
 TProgressLine::TProgressLine(std::FILE* out, TClock& clock, TStepRange range, TSceneName scene, TWidth width)
-    : Out_(out), Clock_(clock), Start_(clock.Counter()), Total_(range.Count()), Scene_(std::move(scene)),
+    : Out_(out), Clock_(clock), Start_(clock.Counter()), First_(range.First), Total_(range.Count()), Scene_(std::move(scene)),
       Width_(std::move(width)) {}
 
 TProgressLine::~TProgressLine() {
@@ -82,7 +82,7 @@ TProgressLine::~TProgressLine() {
 std::int64_t TProgressLine::ElapsedMs() { return MulDiv64(Clock_.Counter() - Start_, 1000, Clock_.Frequency()); }
 
 void TProgressLine::AfterUpdate(std::int64_t steps) {
-  Done_ = steps;
+  Done_ = steps - First_;  // the loop counts the show's steps
   const std::int64_t now = ElapsedMs();
   if (now < NextDrawMs_) return;
   Draw(TProgressStage::psRunning, Scene_());

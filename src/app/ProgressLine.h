@@ -69,6 +69,7 @@ class TProgressLine final : public TStepObserver {
   std::FILE* Out_;
   TClock& Clock_;
   std::int64_t Start_;
+  std::int64_t First_ = 0;  // the show's step the run starts after
   std::int64_t Total_;
   TSceneName Scene_;
   TWidth Width_;

@@ -6,13 +6,15 @@
 
 namespace vt {
 
-TSoundtrackTaker::TSoundtrackTaker(const std::string& wavPath, const TRecordingHost& host) : Host_(host) {
+TSoundtrackTaker::TSoundtrackTaker(const std::string& wavPath, const TRecordingHost& host, double moduleSeconds)
+    : Host_(host) {
   if (!Soundtrack_.Load(std::string(kMusicFileName))) {
     Console->WriteLn(kNoMusicMessage);
     Console->Flush();
     SetExitHint("--audio-out: could not load the music from " + ResolvePath(kMusicFileName) + ".");
     HaltDemo();
   }
+  if (moduleSeconds > 0.0) Soundtrack_.SetModulePosition(moduleSeconds);
   Soundtrack_.Start(wavPath, Host_.ElapsedMicroseconds());
 }
 

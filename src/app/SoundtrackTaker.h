@@ -17,8 +17,9 @@ class TSoundtrackTaker final : public TStepObserver {
   // Loads the show's module from its data folder and creates the WAV
   // file (raises vt::Exception "Could not write sound file <path>"). Without
   // a module the program stops here: the music message on the console, a
-  // hint for standard error, HaltDemo.
-  TSoundtrackTaker(const std::string& wavPath, const TRecordingHost& host);
+  // hint for standard error, HaltDemo. The module plays from
+  // `moduleSeconds` (a run that starts late).
+  TSoundtrackTaker(const std::string& wavPath, const TRecordingHost& host, double moduleSeconds = 0.0);
 
   void AfterUpdate(std::int64_t steps) override;
   // Renders to the end and completes the file; raises when it could not be

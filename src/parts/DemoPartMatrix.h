@@ -26,6 +26,8 @@ class TDemoPartMatrix final : public TDemoPart {
   TDemoPartMatrix();
 
   std::int32_t Duration() override { return 760; }
+  // Process counts every second call (Phase).
+  std::int32_t StepsPerCount() const override { return 2; }
   void Restart() override;
   void Process() override;
   void Render() override;

@@ -95,8 +95,13 @@ std::int32_t TDemoMain::ActiveMapper() const {
 }
 
 void TDemoMain::DoRender() {
+  ComposeFrame();
+  ShowFrame();
+}
+
+void TDemoMain::ComposeFrame() {
   // The converter is read before the part renders.
-  const std::int32_t m = ActiveMapper();
+  ShownMapper_ = ActiveMapper();
   if (Current_ < PartCount()) {
     TDemoPart& p = *Parts_[static_cast<std::size_t>(Current_)];
     p.Render();
@@ -109,9 +114,36 @@ void TDemoMain::DoRender() {
       p.Image().DrawToDC(*Frame_, 0, 0, 0);
     }
   }
+}
+
+void TDemoMain::ShowFrame() {
   if (Console_ == nullptr) return;
-  Mappers_[static_cast<std::size_t>(m)].Convert(*Frame_, *Console_);
+  Mappers_[static_cast<std::size_t>(ShownMapper_)].Convert(*Frame_, *Console_);
   Console_->Flush();
+}
+
+std::int32_t TDemoMain::PartOfImage(const TBitmapEx* image) const {
+  for (std::int32_t i = 0; i < PartCount(); ++i) {
+    if (&Parts_[static_cast<std::size_t>(i)]->Image() == image) return i;
+  }
+  return -1;
+}
+
+TBitmapEx* TDemoMain::ImageOfPart(std::int32_t index) {
+  return index >= 0 && index < PartCount() ? &Part(index).Image() : nullptr;
+}
+
+void TDemoMain::VisitState(TStateVisitor& state) {
+  state.Fields(Current_, InTransition_, TransCountdown_, TransLength_, Finished_, ShownMapper_);
+  std::int32_t source = PartOfImage(Trans_->Source());
+  std::int32_t target = PartOfImage(Trans_->Target());
+  state.Fields(source, target);
+  if (state.Loading()) {
+    Trans_->SetSource(ImageOfPart(source));
+    Trans_->SetTarget(ImageOfPart(target));
+  }
+  Trans_->VisitState(state);
+  Frame_->VisitState(state);
 }
 
 }  // namespace vt

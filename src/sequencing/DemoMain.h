@@ -51,8 +51,19 @@ class TDemoMain {
 
   // One fixed-rate step (the timer's OnProcess).
   void DoProcess();
-  // One frame (the timer's OnRender): compose, convert, Flush.
+  // One frame (the timer's OnRender): ComposeFrame, then ShowFrame.
   void DoRender();
+  // The rendering half of DoRender: the parts render and the frame is
+  // composed; the converter it is shown with is read first and kept.
+  void ComposeFrame();
+  // The converting half: the composed frame through the kept converter
+  // into the console, then Flush. Nothing without a console.
+  void ShowFrame();
+
+  // The sequencer's own state for a checkpoint: Current, the transition's
+  // flags, tiles, steps and image (its pictures as part indices), the kept
+  // converter and Frame. The parts' states are visited separately.
+  void VisitState(TStateVisitor& state);
 
   // Read-only view for the program, tools and tests.
   std::int32_t Current() const { return Current_; }
@@ -73,6 +84,9 @@ class TDemoMain {
  private:
   bool IsLast(std::int32_t index) const { return index == PartCount() - 1; }
   void SizeConsole();
+  // The index of the part whose Image is `image`; -1 for none.
+  std::int32_t PartOfImage(const TBitmapEx* image) const;
+  TBitmapEx* ImageOfPart(std::int32_t index);
 
   TPartList Parts_;
   std::unique_ptr<TDemoTrans> Trans_;
@@ -84,6 +98,7 @@ class TDemoMain {
   std::int32_t TransCountdown_ = 0;
   std::int32_t TransLength_ = 120;
   bool Finished_ = false;
+  std::int32_t ShownMapper_ = 0;  // the converter ComposeFrame read
 };
 
 }  // namespace vt

@@ -35,6 +35,10 @@ class TDemoPart {
   // playing on gives the frames it would have drawn from that moment.
   virtual void VisitState(TStateVisitor& state);
 
+  // Process steps per Counter step from Restart on (a part that counts
+  // every second step says 2), for the show's timeline.
+  virtual std::int32_t StepsPerCount() const { return 1; }
+
   // The class name shown on contact sheets ("TDemoPartMatrix").
   virtual const char* ClassName() const = 0;
 

@@ -69,4 +69,10 @@ void TDemoTrans::Render() {
   }
 }
 
+void TDemoTrans::VisitState(TStateVisitor& state) {
+  state.Vector(Tiles_);
+  state.Field(Steps_);
+  Image_->VisitState(state);
+}
+
 }  // namespace vt

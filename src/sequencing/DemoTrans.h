@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/StateVisitor.h"
 #include "graphics/BitmapEx.h"
 #include "graphics/Rect.h"
 
@@ -55,6 +56,9 @@ class TDemoTrans {
   // Opacity of a tile's blend: round(alpha * 255) (ties to even), limited
   // to 255, then to 0.
   static std::uint8_t TileOpacity(double alpha);
+
+  // Tiles, Steps and Image for a checkpoint; the pictures are the owner's.
+  void VisitState(TStateVisitor& state);
 
   const std::vector<TTransTile>& Tiles() const { return Tiles_; }
   std::int32_t Steps() const { return Steps_; }

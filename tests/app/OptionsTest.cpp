@@ -139,6 +139,10 @@ TEST(Options, HelpIsTheTableInColumns) {
       "  --sheet-scale 1|2|4            reduce the sheet's pictures by this factor\n"
       "  --every N                      one picture every N process steps (default 60)\n"
       "  --steps N                      stop after N process steps (60 a second)\n"
+      "  --start-at TIME|SCENE          start the show at TIME (m:ss[.f] or seconds\n"
+      "                                 with an s: 4:01.5, 241.5s) or at the start of\n"
+      "                                 SCENE (0-11 or its class name,\n"
+      "                                 TDemoPartNardun); --steps counts from there\n"
       "  --help                         show this help and exit\n"
       "  --version                      show the version and exit\n"
       "\n"
@@ -195,21 +199,25 @@ TEST(Options, AnOptionInATableIsParsedAndListed) {
   EXPECT_EQ(usage.find(" -s"), std::string::npos);  // a short name stays out of the help
 }
 
-TEST(Options, RunStepsAreTheShowCutByStepsAtItsEnd) {
+TEST(Options, RunStepsAreTheShowFromItsStartCutByStepsAtItsEnd) {
   const struct {
     std::vector<std::string_view> Args;
+    std::int64_t Start;
     std::int64_t Last;
   } cases[] = {
-      {{}, 18633},
-      {{"--steps", "300"}, 300},
-      {{"--steps", "18633"}, 18633},
-      {{"--steps", "20000"}, 18633},  // the show ends by itself before
+      {{}, 0, 18633},
+      {{"--steps", "300"}, 0, 300},
+      {{"--steps", "18633"}, 0, 18633},
+      {{"--steps", "20000"}, 0, 18633},  // the show ends by itself before
+      {{}, 14490, 18633},                // --start-at 241.5s
+      {{"--steps", "300"}, 14490, 14790},
+      {{"--steps", "5000"}, 14490, 18633},
   };
   for (const auto& c : cases) {
-    const TStepRange range = RunSteps(Parse(c.Args).Options);
-    EXPECT_EQ(range.First, 0) << c.Last;
+    const TStepRange range = RunSteps(Parse(c.Args).Options, c.Start);
+    EXPECT_EQ(range.First, c.Start) << c.Last;
     EXPECT_EQ(range.Last, c.Last) << c.Last;
-    EXPECT_EQ(range.Count(), c.Last) << c.Last;
+    EXPECT_EQ(range.Count(), c.Last - c.Start) << c.Last;
   }
 }
 

@@ -18,6 +18,7 @@
 #include "console/MemoryHost.h"
 #include "console/WinConsole.h"
 #include "music/MusicFixture.h"
+#include "music/ModuleRenderer.h"
 #include "music/MusicSystem.h"
 
 namespace vt {
@@ -200,6 +201,124 @@ TEST(MusicPlayback, DiskDriverReceivesTheModule) {
               start / 2, rms, maxDiff);
   EXPECT_LT(maxDiff, 1e-4);
   EXPECT_GT(rms, -40.0);  // not silent
+}
+
+// The disk driver's file as floats (interleaved stereo) and its size.
+std::vector<float> DiskFloats(const std::filesystem::path& raw) {
+  const std::vector<std::uint8_t> bytes = test::ReadBytes(raw);
+  std::vector<float> all(bytes.size() / sizeof(float));
+  std::memcpy(all.data(), bytes.data(), all.size() * sizeof(float));
+  return all;
+}
+
+std::size_t DiskFloatCount(const std::filesystem::path& raw) {
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(raw, ec);
+  return ec ? 0 : static_cast<std::size_t>(size / sizeof(float));
+}
+
+void WaitForFloats(const std::filesystem::path& raw, std::size_t floats) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (DiskFloatCount(raw) < floats && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+constexpr std::size_t kDeviceBufferFloats = 1024 * 2;
+
+// Where the device's buffers in all[from .. to] begin `want`, the first
+// buffer boundary that does; npos for none.
+std::size_t FindBuffersStarting(const std::vector<float>& all, std::size_t from, std::size_t to,
+                                const std::vector<float>& want) {
+  for (std::size_t at = from - from % kDeviceBufferFloats; at <= to && at + want.size() <= all.size();
+       at += kDeviceBufferFloats) {
+    bool same = true;
+    for (std::size_t i = 0; i < want.size() && same; ++i) same = std::abs(all[at + i] - want[i]) < 1e-4f;
+    if (same) return at;
+  }
+  return std::string::npos;
+}
+
+// The disk driver with no delay writes each buffer as soon as the callback
+// fills it, paused or not (a paused device sends silence): the file shows
+// what the device played, in order.
+class MusicDisk : public ::testing::Test {
+ protected:
+  void SetUp() override { std::filesystem::copy_file(test::BuiltModule(), "vorthalune.it"); }
+  TWorkDir Dir_;
+  std::filesystem::path Raw_ = Dir_.File("out.raw");
+  TScopedEnv Driver_{"SDL_AUDIODRIVER", "disk"};
+  TScopedEnv File_{"SDL_DISKAUDIOFILE", Raw_.string()};
+  TScopedEnv Delay_{"SDL_DISKAUDIODELAY", "0"};
+};
+
+// After a move to 120 s the device plays the module from 120 s, once the
+// buffers already filled (the latency) are out.
+TEST_F(MusicDisk, PlaysFromTheSecondsAMoveNames) {
+  constexpr std::size_t kFloats = 44100 * 2 * 2;  // two seconds
+  std::size_t before = 0, after = 0;
+  {
+    TWinConsole console(std::make_unique<TMemoryHost>());
+    TMusicSystem music;
+    ASSERT_TRUE(music.Start(console)) << ConsoleText(console);
+    WaitForFloats(Raw_, kDeviceBufferFloats * 8);
+    before = DiskFloatCount(Raw_);
+    music.SetPositionSeconds(120.0);
+    after = DiskFloatCount(Raw_);
+    WaitForFloats(Raw_, after + kFloats + kDeviceBufferFloats * 16);
+  }
+  TModuleRenderer reference;
+  ASSERT_TRUE(reference.Load(test::BuiltModule().string()));
+  reference.SetPositionSeconds(120.0);
+  std::vector<float> want(kFloats);
+  ASSERT_EQ(reference.Render(want), kFloats / 2);
+  const std::vector<float> all = DiskFloats(Raw_);
+  const std::size_t at = FindBuffersStarting(all, before, after + kDeviceBufferFloats * 8, want);
+  ASSERT_NE(at, std::string::npos) << "no buffer from " << before << " on starts the module at 120 s";
+}
+
+// While paused the device writes silence only; resumed, the module goes on
+// where it stopped.
+TEST_F(MusicDisk, PausedWritesNoSoundAndResumesWhereItStopped) {
+  std::size_t paused = 0, resumed = 0;
+  {
+    TWinConsole console(std::make_unique<TMemoryHost>());
+    TMusicSystem music;
+    ASSERT_TRUE(music.Start(console)) << ConsoleText(console);
+    WaitForFloats(Raw_, 44100 * 2 * 3);  // past the silent first bars
+    music.SetPaused(true);
+    paused = DiskFloatCount(Raw_);
+    WaitForFloats(Raw_, paused + 44100 * 2 * 4);
+    resumed = DiskFloatCount(Raw_);
+    music.SetPaused(false);
+    WaitForFloats(Raw_, resumed + 44100 * 2 * 2);
+  }
+  const std::vector<float> all = DiskFloats(Raw_);
+  // The pause takes effect within a few buffers.
+  const std::size_t quietFrom = paused + kDeviceBufferFloats * 4;
+  ASSERT_LT(quietFrom, resumed);
+  EXPECT_TRUE(std::all_of(all.begin() + static_cast<std::ptrdiff_t>(quietFrom),
+                          all.begin() + static_cast<std::ptrdiff_t>(resumed), [](float v) { return v == 0.0f; }));
+
+  // The sound outside the pause, silent buffers dropped, is the module
+  // without a gap: the buffers before the pause and after it join up.
+  std::vector<float> played;
+  for (std::size_t at = 0; at + kDeviceBufferFloats <= all.size(); at += kDeviceBufferFloats) {
+    const auto begin = all.begin() + static_cast<std::ptrdiff_t>(at);
+    if (at >= paused && at < resumed + kDeviceBufferFloats * 4 &&
+        std::all_of(begin, begin + kDeviceBufferFloats, [](float v) { return v == 0.0f; })) {
+      continue;
+    }
+    if (played.empty() && std::all_of(begin, begin + kDeviceBufferFloats, [](float v) { return v == 0.0f; })) continue;
+    played.insert(played.end(), begin, begin + kDeviceBufferFloats);
+  }
+  TModuleRenderer reference;
+  ASSERT_TRUE(reference.Load(test::BuiltModule().string()));
+  std::vector<float> want(played.size());
+  reference.Render(want);
+  std::size_t differ = 0;
+  for (std::size_t i = 0; i < played.size(); ++i) differ += std::abs(played[i] - want[i]) >= 1e-4f;
+  EXPECT_EQ(differ, 0u) << "of " << played.size() << " samples";
 }
 
 // Nothing from SDL or ALSA may reach the terminal: with the default driver
