@@ -57,8 +57,8 @@ struct ProgressFixture : ::testing::Test {
     std::free(bytes);
     bytes = nullptr;
   }
-  std::unique_ptr<TProgressLine> Make() {
-    return std::make_unique<TProgressLine>(out, clock, TStepRange{0, 1000}, [this] { return std::string_view(scene); },
+  std::unique_ptr<TProgressLine> Make(std::int64_t first = 0) {
+    return std::make_unique<TProgressLine>(out, clock, TStepRange{first, first + 1000}, [this] { return std::string_view(scene); },
                                            [this] { return width; });
   }
   std::string Written() {
@@ -110,6 +110,17 @@ TEST_F(ProgressFixture, EndsStoppedWhenTheRunEndsBeforeItsTotalUnlessTheShowEnde
     Close();
     Open();
   }
+}
+
+// The loop counts the show's steps; a run from a late start counts its own.
+TEST_F(ProgressFixture, ALateStartCountsTheRunsStepsFromItsStart) {
+  auto line = Make(14490);
+  line->AfterUpdate(14491);
+  clock.Advance(300);
+  line->AfterUpdate(15490);
+  line->Finish(TRunEnd{});
+  EXPECT_EQ(Written(), Drawn({psRunning, 1, 1000, "TDemoPart1", 0}) + Drawn({psRunning, 1000, 1000, "TDemoPart1", 300}) +
+                           Drawn({psDone, 1000, 1000, "TDemoPart1", 300}) + "\n");
 }
 
 TEST_F(ProgressFixture, ALineCutByAnErrorSaysWhereItStoppedWithTheLastScene) {
