@@ -6,13 +6,16 @@
 
 namespace vt {
 
+void LoadShowMusicOrHalt(TOfflineSoundtrack& soundtrack, const std::string& option) {
+  if (soundtrack.Load(std::string(kMusicFileName))) return;
+  Console->WriteLn(kNoMusicMessage);
+  Console->Flush();
+  SetExitHint(option + ": could not load the music from " + ResolvePath(kMusicFileName) + ".");
+  HaltDemo();
+}
+
 TSoundtrackTaker::TSoundtrackTaker(const std::string& wavPath, const TRecordingHost& host) : Host_(host) {
-  if (!Soundtrack_.Load(std::string(kMusicFileName))) {
-    Console->WriteLn(kNoMusicMessage);
-    Console->Flush();
-    SetExitHint("--audio-out: could not load the music from " + ResolvePath(kMusicFileName) + ".");
-    HaltDemo();
-  }
+  LoadShowMusicOrHalt(Soundtrack_, "--audio-out");
   Soundtrack_.Start(wavPath, Host_.ElapsedMicroseconds());
 }
 
