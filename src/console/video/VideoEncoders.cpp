@@ -13,16 +13,17 @@ namespace vt {
 
 namespace {
 
-// libx264: "superfast" tuned for still pictures (the cells stay put for
-// many frames) encodes the whole show at 1280 by 800 on two cores in about
-// 140 s, 350 MiB (scripts/perf/video.sh); "veryfast" took 195 s, and the
-// animation tuning made a larger file. x264's own thread count (1.5 a
-// core) keeps both cores busy while the show runs.
+// libx264: "superfast" tuned for animation (flat colours, sharp edges)
+// encodes the whole show at 1280 by 800 on two cores in about 140 s, 400
+// MiB (scripts/perf/video.sh), and step 600 comes out at 33 dB; "veryfast"
+// took 195 s, and the still-picture tuning made a 350 MiB file whose step
+// 600 fell below 30 dB. x264's own thread count (1.5 a core) keeps both
+// cores busy while the show runs.
 void SetVideoOptions(AVCodecContext& c) {
   const char* name = c.codec->name;
   if (std::strcmp(name, "libx264") == 0) {
     av_opt_set(c.priv_data, "preset", "superfast", 0);
-    av_opt_set(c.priv_data, "tune", "stillimage", 0);
+    av_opt_set(c.priv_data, "tune", "animation", 0);
     av_opt_set(c.priv_data, "crf", "20", 0);
   } else if (std::strcmp(name, "libsvtav1") == 0) {
     // SVT-AV1 writes its settings on standard error unless told to keep to
