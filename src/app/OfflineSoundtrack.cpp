@@ -32,30 +32,36 @@ bool TOfflineSoundtrack::Load(const std::string& moduleFile) { return Music_.Loa
 
 double TOfflineSoundtrack::ModuleSeconds() const { return Music_.Seconds(); }
 
-std::int64_t TOfflineSoundtrack::Frames() const { return Wav_ ? Wav_->Frames() : 0; }
+std::int64_t TOfflineSoundtrack::Frames() const { return Sink_ ? Sink_->Frames() : 0; }
 
 void TOfflineSoundtrack::Start(const std::string& wavPath, std::int64_t startMicroseconds) {
-  if (!Music_.Loaded() || Wav_) return;
+  if (!Music_.Loaded() || Sink_) return;
   Wav_ = std::make_unique<TWavWriter>(wavPath, kSampleRate, kChannels);
-  Wav_->WriteSilence(FramesAt(startMicroseconds));
+  Start(*Wav_, startMicroseconds);
+}
+
+void TOfflineSoundtrack::Start(TPcmSink& sink, std::int64_t startMicroseconds) {
+  if (!Music_.Loaded() || Sink_) return;
+  Sink_ = &sink;
+  Sink_->WriteSilence(FramesAt(startMicroseconds));
   Float_.resize(kBlockFrames * kChannels);
   Pcm_.resize(kBlockFrames * kChannels);
 }
 
 void TOfflineSoundtrack::RenderUntil(std::int64_t microseconds) {
-  if (!Wav_ || Finished_) return;
+  if (!Sink_ || Finished_) return;
   const std::int64_t target = FramesAt(microseconds);
-  while (!Music_.Ended() && Wav_->Frames() < target) {
-    const auto want = static_cast<std::size_t>(std::min<std::int64_t>(target - Wav_->Frames(), kBlockFrames));
+  while (!Music_.Ended() && Sink_->Frames() < target) {
+    const auto want = static_cast<std::size_t>(std::min<std::int64_t>(target - Sink_->Frames(), kBlockFrames));
     const std::size_t got = Music_.Render(std::span<float>(Float_.data(), want * kChannels));
     if (got == 0) break;
     std::transform(Float_.begin(), Float_.begin() + static_cast<std::ptrdiff_t>(got * kChannels), Pcm_.begin(), ToPcm16);
-    Wav_->Write(std::span<const std::int16_t>(Pcm_.data(), got * kChannels));
+    Sink_->Write(std::span<const std::int16_t>(Pcm_.data(), got * kChannels));
   }
 }
 
 void TOfflineSoundtrack::Finish(std::int64_t endMicroseconds, TSoundEnd end) {
-  if (!Wav_ || Finished_) return;
+  if (!Sink_ || Finished_) return;
   RenderUntil(endMicroseconds);
   if (end == TSoundEnd::seModuleEnd) {
     // A module plays once, so it ends; the bound only guards against a
@@ -67,7 +73,7 @@ void TOfflineSoundtrack::Finish(std::int64_t endMicroseconds, TSoundEnd end) {
     }
   }
   Finished_ = true;
-  Wav_->Close();
+  if (Wav_) Wav_->Close();
 }
 
 }  // namespace vt

@@ -1,5 +1,6 @@
 // The soundtrack of an offline recording: the module rendered with the
-// player library into a WAV file on the recording's clock. The music starts
+// player library into a WAV file (or a video's audio stream) on the
+// recording's clock. The music starts
 // where the program starts it (the end of start-up); the file holds silence
 // up to that moment, then the module, until the recording ends or the
 // module does, whichever comes first.
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "console/recording/PcmSink.h"
 #include "console/recording/WavWriter.h"
 #include "music/ModuleRenderer.h"
 
@@ -32,14 +34,17 @@ class TOfflineSoundtrack {
   // The loaded module's playing time in seconds.
   double ModuleSeconds() const;
 
-  // Moves the module to `seconds` from its start, for a recording that
-  // starts late; before Start.
+  // Moves the module to `seconds` from its start, for a recording or a
+  // video that starts late; before Start.
   void SetModulePosition(double seconds) { Music_.SetPositionSeconds(seconds); }
 
   // Creates the WAV file (raises vt::Exception "Could not write sound file
   // <path>") with silence up to `startMicroseconds` of the recording's time,
   // where the music starts. Needs a loaded module.
   void Start(const std::string& wavPath, std::int64_t startMicroseconds);
+  // The same into a sink of the caller's, which the caller completes after
+  // Finish and which must outlive the soundtrack.
+  void Start(TPcmSink& sink, std::int64_t startMicroseconds);
   // Renders the music up to `microseconds` of the recording's time (less
   // when the module ends first). Times before the last one do nothing.
   void RenderUntil(std::int64_t microseconds);
@@ -61,7 +66,8 @@ class TOfflineSoundtrack {
 
  private:
   TModuleRenderer Music_;
-  std::unique_ptr<TWavWriter> Wav_;
+  std::unique_ptr<TWavWriter> Wav_;  // the file Start made, if any
+  TPcmSink* Sink_ = nullptr;          // where the samples go
   std::vector<float> Float_;  // reused render buffers
   std::vector<std::int16_t> Pcm_;
   bool Finished_ = false;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/OutputCheck.h"
+#include "console/video/VideoFormat.h"
 
 #ifndef VT_VERSION
 #define VT_VERSION "0.0.0"
@@ -79,6 +80,12 @@ bool SetSheetScale(TOptions& o, std::string_view value) {
   return true;
 }
 
+bool SetVideo(TOptions& o, std::string_view value) {
+  if (!VideoContainerFor(value)) return false;
+  o.VideoFile = value;
+  return true;
+}
+
 bool SetColors(TOptions& o, std::string_view value) {
   if (value == "auto") {
     o.Colors.reset();
@@ -145,6 +152,13 @@ constexpr TOptionRow kOptions[] = {
     {"--sheet-columns", "N", "1 to 100", "pictures in a row of the contact sheet (default 8)",
      SetNumber<&TOptions::SheetColumns, 1, 100>},
     {"--sheet-scale", "1|2|4", "1, 2 or 4", "reduce the sheet's pictures by this factor", SetSheetScale},
+    {"--video", "FILE.mp4", "a file name ending in .mp4, .webm or .mkv",
+     "write the show as a video with its sound instead of using the terminal, 60 frames a second: "
+     ".mp4 (H.264 and AAC), .webm or .mkv (AV1 or VP9 and Opus)",
+     SetVideo},
+    {"--video-scale", "1|2|3", "1, 2 or 3",
+     "enlarge the video's 640 by 400 pictures this many times (default 2: 1280 by 800)",
+     SetNumber<&TOptions::VideoScale, 1, 3>},
     {"--every", "N", kStepsExpected, "one picture every N process steps (default 60)",
      SetNumber<&TOptions::Every, 1, kInt32Max>},
     {"--steps", "N", kStepsExpected, "stop after N process steps (60 a second)",
@@ -180,6 +194,8 @@ std::string CombinationError(const TOptions& o, std::span<const std::string_view
   }
   if (!o.AudioOutFile.empty() && o.RecordFile.empty()) return "--audio-out needs --record";
   if (!o.AudioOutFile.empty() && o.NoSound) return "--audio-out and --no-sound exclude each other";
+  if (wasGiven("--video-scale") && o.VideoFile.empty()) return "--video-scale needs --video";
+  if (!o.VideoFile.empty() && o.NoSound) return "--video and --no-sound exclude each other";
   return {};
 }
 

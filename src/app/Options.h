@@ -22,6 +22,8 @@ struct TOptions {
   std::string ScreenshotDir;  // --screenshots: PNG pictures of the cells
   std::string AudioOutFile;   // --audio-out: the soundtrack as a WAV file beside the recording
   std::string ContactSheetFile;  // --contact-sheet: one PNG with a grid of pictures
+  std::string VideoFile;      // --video: the show as a video file with its sound
+  std::int32_t VideoScale = 2;  // --video-scale: 1, 2 or 3; the 640 by 400 pictures enlarged that many times
   std::int32_t Every = 60;    // --every: process steps between pictures
   std::int32_t SheetColumns = 8;  // --sheet-columns: pictures in a row of the contact sheet
   std::int32_t SheetScale = 1;    // --sheet-scale: 1, 2 or 4; pictures reduced by that factor
@@ -42,7 +44,9 @@ struct TOptions {
   bool NoSound = false;
 
   // Recordings and pictures run on a virtual clock without a terminal.
-  bool Offline() const { return !RecordFile.empty() || !ScreenshotDir.empty() || !ContactSheetFile.empty(); }
+  bool Offline() const {
+    return !RecordFile.empty() || !ScreenshotDir.empty() || !ContactSheetFile.empty() || !VideoFile.empty();
+  }
 };
 
 // The show steps a run covers, First to Last: the progress line's total

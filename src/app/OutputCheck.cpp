@@ -75,7 +75,8 @@ std::vector<fs::path> ShowInputs() {
 std::string CheckOutputs(const TOptions& options, const std::vector<fs::path>& inputs) {
   const std::pair<const char*, const std::string*> outputs[] = {{"--record", &options.RecordFile},
                                                                 {"--audio-out", &options.AudioOutFile},
-                                                                {"--contact-sheet", &options.ContactSheetFile}};
+                                                                {"--contact-sheet", &options.ContactSheetFile},
+                                                                {"--video", &options.VideoFile}};
   std::vector<std::pair<const char*, TFileKey>> seen;
   std::vector<TFileKey> inputKeys;
   for (const fs::path& input : inputs) {

@@ -16,6 +16,7 @@
 #include "app/ShowSeeker.h"
 #include "app/ShowFolder.h"
 #include "app/SoundtrackTaker.h"
+#include "app/VideoTaker.h"
 #include "base/Exception.h"
 #include "base/Random.h"
 #include "console/recording/OutputFile.h"
@@ -36,13 +37,14 @@ double StartSeconds(std::int64_t step) { return static_cast<double>(step) / 60.0
 
 // What an offline run writes besides the recording, each after every update
 // and once at the end. Made where the music starts, so the soundtrack starts
-// there too. The soundtrack comes first: without a module it stops the
+// there too. The sound files come first: without a module it stops the
 // program (HaltDemo, which frees no local), before any other file is begun.
 // A run that starts at step `start` has the music from the same moment.
 void AddOfflineExtras(TStepObservers& extras, const TOptions& o, const TRecordingHost& recorder, const TDemoMain& demo,
                       std::int64_t start) {
   const auto add = [&extras](std::unique_ptr<TStepObserver> extra) { extras.push_back(std::move(extra)); };
   if (!o.AudioOutFile.empty()) add(std::make_unique<TSoundtrackTaker>(o.AudioOutFile, recorder, StartSeconds(start)));
+  if (!o.VideoFile.empty()) add(std::make_unique<TVideoTaker>(o.VideoFile, o.VideoScale, start, recorder));
   if (!o.ScreenshotDir.empty()) add(std::make_unique<TScreenshotter>(o.ScreenshotDir, o.Every, recorder, start));
   if (!o.ContactSheetFile.empty()) {
     add(std::make_unique<TContactSheetTaker>(o.ContactSheetFile, o.Every, o.SheetColumns, o.SheetScale, recorder, demo,

@@ -6,14 +6,17 @@
 
 namespace vt {
 
+void LoadShowMusicOrHalt(TOfflineSoundtrack& soundtrack, const std::string& option) {
+  if (soundtrack.Load(std::string(kMusicFileName))) return;
+  Console->WriteLn(kNoMusicMessage);
+  Console->Flush();
+  SetExitHint(option + ": could not load the music from " + ResolvePath(kMusicFileName) + ".");
+  HaltDemo();
+}
+
 TSoundtrackTaker::TSoundtrackTaker(const std::string& wavPath, const TRecordingHost& host, double moduleSeconds)
     : Host_(host) {
-  if (!Soundtrack_.Load(std::string(kMusicFileName))) {
-    Console->WriteLn(kNoMusicMessage);
-    Console->Flush();
-    SetExitHint("--audio-out: could not load the music from " + ResolvePath(kMusicFileName) + ".");
-    HaltDemo();
-  }
+  LoadShowMusicOrHalt(Soundtrack_, "--audio-out");
   if (moduleSeconds > 0.0) Soundtrack_.SetModulePosition(moduleSeconds);
   Soundtrack_.Start(wavPath, Host_.ElapsedMicroseconds());
 }

@@ -12,6 +12,11 @@
 
 namespace vt {
 
+// Loads the show's module into `soundtrack`; without one the program stops
+// (the music message on the console, "<option>: could not load the music
+// from <path>." for standard error, HaltDemo).
+void LoadShowMusicOrHalt(TOfflineSoundtrack& soundtrack, const std::string& option);
+
 class TSoundtrackTaker final : public TStepObserver {
  public:
   // Loads the show's module from its data folder and creates the WAV

@@ -52,6 +52,12 @@ TEST(Options, AcceptsEveryOptionInBothForms) {
   EXPECT_EQ(Parse({"--cells", "text"}).Options.Cells, TCellMode::ceText);
   EXPECT_EQ(Parse({"--cells", "wide", "--cells", "auto"}).Options.Cells, TCellMode::ceAuto);
   EXPECT_TRUE(Parse({"--screenshots", "d"}).Options.Offline());
+  const TParseResult video = Parse({"--video", "show.WEBM", "--video-scale=3"});
+  ASSERT_TRUE(video.Ok()) << video.Error;
+  EXPECT_EQ(video.Options.VideoFile, "show.WEBM");
+  EXPECT_EQ(video.Options.VideoScale, 3);
+  EXPECT_TRUE(video.Options.Offline());
+  EXPECT_EQ(Parse({"--video", "a.mkv"}).Options.VideoScale, 2);
   EXPECT_EQ(Parse({"--title=a=b"}).Options.Title, "a=b");  // only the first '=' splits
 }
 
@@ -85,6 +91,11 @@ TEST(Options, RejectsBadCommandLinesWithOneLine) {
       {{"--sheet-columns", "3"}, "--sheet-columns and --sheet-scale need --contact-sheet"},
       {{"--contact-sheet", "s.png", "--sheet-scale", "3"}, "invalid value '3' for --sheet-scale (expected 1, 2 or 4)"},
       {{"--contact-sheet", "s.png", "--sheet-columns", "0"}, "invalid value '0' for --sheet-columns (expected 1 to 100)"},
+      {{"--video", "a.avi"}, "invalid value 'a.avi' for --video (expected a file name ending in .mp4, .webm or .mkv)"},
+      {{"--video", ""}, "invalid value '' for --video (expected a file name ending in .mp4, .webm or .mkv)"},
+      {{"--video", "a.mp4", "--video-scale", "4"}, "invalid value '4' for --video-scale (expected 1, 2 or 3)"},
+      {{"--video-scale", "2"}, "--video-scale needs --video"},
+      {{"--video", "a.mp4", "--no-sound"}, "--video and --no-sound exclude each other"},
   };
   for (const Case& c : cases) {
     const TParseResult r = Parse(c.args);
@@ -97,7 +108,7 @@ TEST(Options, HelpNamesEveryOption) {
   const std::string usage = UsageText();
   for (const char* name : {"--help", "--version", "--record", "--steps", "--screenshots", "--every", "--colors",
                            "--seed", "--title", "--max-fps", "--cells", "--no-sound", "--audio-out", "--contact-sheet",
-                           "--sheet-columns", "--sheet-scale", "VORTHALUNE_ARCHIVE_PASSWORD"}) {
+                           "--sheet-columns", "--sheet-scale", "--video", "--video-scale", "VORTHALUNE_ARCHIVE_PASSWORD"}) {
     EXPECT_NE(usage.find(name), std::string::npos) << name;
   }
   EXPECT_EQ(VersionText().rfind("vorthalune ", 0), 0u);
@@ -137,6 +148,12 @@ TEST(Options, HelpIsTheTableInColumns) {
       "  --sheet-columns N              pictures in a row of the contact sheet\n"
       "                                 (default 8)\n"
       "  --sheet-scale 1|2|4            reduce the sheet's pictures by this factor\n"
+      "  --video FILE.mp4               write the show as a video with its sound\n"
+      "                                 instead of using the terminal, 60 frames a\n"
+      "                                 second: .mp4 (H.264 and AAC), .webm or .mkv\n"
+      "                                 (AV1 or VP9 and Opus)\n"
+      "  --video-scale 1|2|3            enlarge the video's 640 by 400 pictures this\n"
+      "                                 many times (default 2: 1280 by 800)\n"
       "  --every N                      one picture every N process steps (default 60)\n"
       "  --steps N                      stop after N process steps (60 a second)\n"
       "  --start-at TIME|SCENE          start the show at TIME (m:ss[.f] or seconds\n"

@@ -29,6 +29,7 @@ TEST(OutputCheck, RefusesOutputsOnOneFileOrOnAnInputAndSheetsTooLarge) {
     const char* Sheet;
     int Every;
     std::string Error;  // empty: accepted
+    const char* Video = "";
   };
   const TCase cases[] = {
       {"a.cast", "a.cast", "", 60, "--record and --audio-out name the same file " + r + "a.cast"},
@@ -40,6 +41,8 @@ TEST(OutputCheck, RefusesOutputsOnOneFileOrOnAnInputAndSheetsTooLarge) {
       {"missing.gfx", "", "", 60, ""},  // an input that does not exist is read by no one
       {"/dev/null", "/dev/null", "", 60, ""},
       {"a.cast", "a.wav", "s.png", 60, ""},
+      {"a.mp4", "", "", 60, "--record and --video name the same file " + r + "a.mp4", "a.mp4"},
+      {"", "", "", 60, "--video " + r + "vorthalune.it is one of the show's own files", "vorthalune.it"},
       {"", "", "s.png", 1,
        "--contact-sheet " + r + "s.png: 18633 pictures make a sheet of 5156 by 959964 pixels holding 284 MiB of "
        "pictures; at most 1000000 by 1000000 and 256 MiB (a larger --every or fewer --steps)"},
@@ -51,7 +54,8 @@ TEST(OutputCheck, RefusesOutputsOnOneFileOrOnAnInputAndSheetsTooLarge) {
     o.AudioOutFile = at(c.AudioOut);
     o.ContactSheetFile = at(c.Sheet);
     o.Every = c.Every;
-    EXPECT_EQ(CheckOutputs(o, inputs), c.Error) << c.Record << " " << c.AudioOut << " " << c.Sheet;
+    o.VideoFile = at(c.Video);
+    EXPECT_EQ(CheckOutputs(o, inputs), c.Error) << c.Record << " " << c.AudioOut << " " << c.Sheet << " " << c.Video;
   }
 }
 

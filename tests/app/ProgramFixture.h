@@ -27,9 +27,10 @@ class ProgramFixture : public ::testing::Test {
   void SetUp() override { fs::copy(VT_SHOW_DIR, Dir / "show", fs::copy_options::recursive); }
 
   // Runs the program in `cwd` with `args` (a shell word list), stdin from
-  // /dev/null and stdout into a file: no terminal anywhere.
-  TRun Run(const std::string& args, const fs::path& cwd) const {
-    const std::string command = "cd '" + cwd.string() + "' && SDL_AUDIODRIVER=dummy env -u VORTHALUNE_DATA '" +
+  // /dev/null and stdout into a file: no terminal anywhere. `limits`: shell
+  // commands run first in the same shell ("ulimit -f 64; ").
+  TRun Run(const std::string& args, const fs::path& cwd, const std::string& limits = "") const {
+    const std::string command = "cd '" + cwd.string() + "' && " + limits + "SDL_AUDIODRIVER=dummy env -u VORTHALUNE_DATA '" +
                                 (Dir / "show" / "vorthalune").string() + "' " + args + " </dev/null >'" +
                                 (Dir / "out").string() + "' 2>'" + (Dir / "err").string() + "'";
     TRun run;

@@ -5,19 +5,22 @@
 // it reads again; a stop the program cannot see (SIGSTOP) and fg leave
 // Escape working. Offline: an interrupt, SIGTERM or SIGHUP cuts the
 // recording, which stays complete, with the signal's status; a signal the
-// program was started with ignored (nohup) stays ignored.
+// program was started with ignored (nohup) stays ignored; a video cut by
+// SIGINT or SIGTERM plays up to where it stopped.
 #include <fcntl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <ostream>
 #include <thread>
 
 #include "CastFile.h"
 #include "HardeningKit.h"
+#include "VideoRead.h"
 
 namespace vt::test {
 namespace {
@@ -117,6 +120,28 @@ void PrintTo(const TOfflineCase& c, std::ostream* os) { *os << c.Name; }
 
 class SignalOffline : public ::testing::TestWithParam<TOfflineCase> {};
 
+// Starts the program in the show folder in a session of its own, with no
+// terminal and `ignored` (when not 0) ignored from the start.
+pid_t StartOffline(const TScratch& scratch, const std::vector<std::string>& argv, int ignored) {
+  const std::vector<std::string> env = ShowEnvironment(scratch);
+  std::vector<char*> args, envp;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+  args.push_back(nullptr);
+  envp.push_back(nullptr);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::setsid();
+    const int null = ::open("/dev/null", O_RDWR);
+    for (int fd = 0; fd < 3; ++fd) ::dup2(null, fd);
+    if (ignored != 0) std::signal(ignored, SIG_IGN);
+    if (::chdir(scratch.Show.c_str()) != 0) ::_exit(126);
+    ::execve(args[0], args.data(), envp.data());
+    ::_exit(127);
+  }
+  return pid;
+}
+
 // --steps 3000 records 50 s of the show.
 constexpr std::int64_t kWholeRunMicroseconds = 50'000'000;
 
@@ -127,23 +152,8 @@ TEST_P(SignalOffline, CutsTheRecordingWithTheSignalsStatusUnlessIgnored) {
   fs::create_directory(out);
   const std::vector<std::string> argv = {(scratch.Show / "vorthalune").string(), "--record", (out / "a.cast").string(),
                                          "--steps", "3000"};
-  const std::vector<std::string> env = ShowEnvironment(scratch);
-  std::vector<char*> args, envp;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-  args.push_back(nullptr);
-  envp.push_back(nullptr);
-  const pid_t pid = ::fork();
+  const pid_t pid = StartOffline(scratch, argv, c.IgnoredAtStart ? c.Signal : 0);
   ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    ::setsid();
-    const int null = ::open("/dev/null", O_RDWR);
-    for (int fd = 0; fd < 3; ++fd) ::dup2(null, fd);
-    if (c.IgnoredAtStart) std::signal(c.Signal, SIG_IGN);
-    if (::chdir(scratch.Show.c_str()) != 0) ::_exit(126);
-    ::execve(args[0], args.data(), envp.data());
-    ::_exit(127);
-  }
   // Under way: a megabyte of recording in the folder (under whatever name).
   const bool underWay = WaitFor([&] {
     std::error_code error;
@@ -176,6 +186,40 @@ INSTANTIATE_TEST_SUITE_P(Hardening, SignalOffline,
                                            TOfflineCase{"Sighup", SIGHUP, false, 128 + SIGHUP},
                                            TOfflineCase{"NohupSighup", SIGHUP, true, 0},
                                            TOfflineCase{"IgnoredSigint", SIGINT, true, 0}),
+                         [](const ::testing::TestParamInfo<TOfflineCase>& p) { return std::string(p.param.Name); });
+
+// A video cut 5 s into the whole show by SIGINT or SIGTERM: the signal's
+// status, and a file that plays up to the last complete frame (or none).
+class SignalVideo : public ::testing::TestWithParam<TOfflineCase> {};
+
+TEST_P(SignalVideo, EndsTheVideoCleanlyWithTheSignalsStatus) {
+  const TOfflineCase& c = GetParam();
+  TScratch scratch(c.Name);
+  const fs::path out = scratch.Root / "out";
+  fs::create_directory(out);
+  const pid_t pid = StartOffline(scratch, {(scratch.Show / "vorthalune").string(), "--video", (out / "a.mp4").string()}, 0);
+  ASSERT_GE(pid, 0);
+  std::this_thread::sleep_for(5s);
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, WNOHANG), 0) << "ended before the signal";
+  ::kill(pid, c.Signal);
+  ASSERT_TRUE(WaitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, 60)) << "still running";
+  EXPECT_EQ(ShellStatus(status), c.Status);
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(out)) left.push_back(entry.path().filename().string());
+  if (left.empty()) return;  // removed: allowed
+  ASSERT_EQ(left, std::vector<std::string>{"a.mp4"}) << "a temporary file stayed";
+  const TReadVideo v = ReadVideo(out / "a.mp4");
+  EXPECT_EQ(v.Error, "");
+  EXPECT_GT(v.VideoSeconds, 0);
+  EXPECT_LT(v.VideoSeconds, 310.0);
+  EXPECT_EQ(static_cast<double>(v.Pts.size()), std::round(v.VideoSeconds * 60));
+  EXPECT_NEAR(v.AudioSeconds, v.VideoSeconds, 1.0 / 60);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hardening, SignalVideo,
+                         ::testing::Values(TOfflineCase{"VideoSigint", SIGINT, false, 128 + SIGINT},
+                                           TOfflineCase{"VideoSigterm", SIGTERM, false, 128 + SIGTERM}),
                          [](const ::testing::TestParamInfo<TOfflineCase>& p) { return std::string(p.param.Name); });
 
 }  // namespace

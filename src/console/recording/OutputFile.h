@@ -39,6 +39,10 @@ class TOutputFile {
   void Commit();
   const std::string& Error() const { return Error_; }
   const std::filesystem::path& Target() const { return Target_; }
+  // The file the bytes go to until Commit: the temporary file, or the
+  // device. A writer that opens its own descriptor (a video muxer, which
+  // reads its file back) writes there; Commit still syncs and renames it.
+  const std::filesystem::path& WrittenPath() const { return Temp_.empty() ? Target_ : Temp_; }
 
  private:
   [[noreturn]] void Fail();

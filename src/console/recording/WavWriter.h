@@ -9,24 +9,25 @@
 #include <vector>
 
 #include "console/recording/OutputFile.h"
+#include "console/recording/PcmSink.h"
 
 namespace vt {
 
-class TWavWriter {
+class TWavWriter final : public TPcmSink {
  public:
   // Starts the file in a temporary file beside `path` (TOutputFile) and
   // writes the header. Raises vt::Exception("Could not write sound file
   // <path>"), here and at the first write that fails.
   TWavWriter(const std::string& path, int sampleRate, int channels);
   // A file not closed (the run failed) is removed; an old file stays.
-  ~TWavWriter();
+  ~TWavWriter() override;
   TWavWriter(const TWavWriter&) = delete;
   TWavWriter& operator=(const TWavWriter&) = delete;
 
   // Interleaved samples, a whole number of frames.
-  void Write(std::span<const std::int16_t> samples);
-  void WriteSilence(std::int64_t frames);
-  std::int64_t Frames() const { return Frames_; }
+  void Write(std::span<const std::int16_t> samples) override;
+  void WriteSilence(std::int64_t frames) override;
+  std::int64_t Frames() const override { return Frames_; }
   int SampleRate() const { return SampleRate_; }
   int Channels() const { return Channels_; }
 
