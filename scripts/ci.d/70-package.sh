@@ -8,7 +8,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 deb=$("$root/scripts/lib/package-build")
 depends=$(dpkg-deb -f "$deb" Depends)
-for package in libopenmpt0 libsdl2-2.0-0 libjpeg62-turbo libgcrypt20 zlib1g libpng16-16; do
+for package in libopenmpt0 libsdl2-2.0-0 libjpeg62-turbo libgcrypt20 zlib1g libpng16-16 libavformat59 libavcodec59; do
   if ! grep -qE "(^|, )$package( |,|$)" <<<"$depends"; then
     echo "the package does not depend on $package: Depends: $depends" >&2
     exit 1
@@ -19,6 +19,7 @@ build=$(dirname "$deb")
 {
   echo usr/bin/vorthalune
   echo usr/lib/vorthalune/libCorvaneEx.so
+  echo usr/lib/vorthalune/libVorthaluneVideo.so
   echo usr/share/man/man6/vorthalune.6
   echo usr/share/vorthalune/vorthalune.it
   (cd "$build/show" && find gfx -type f \( -name '*.tga' -o -name '*.gfx' \)) | sed 's|^|usr/share/vorthalune/|'

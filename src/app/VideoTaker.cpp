@@ -2,6 +2,7 @@
 #include "app/VideoTaker.h"
 
 #include "app/SoundtrackTaker.h"
+#include "app/VideoLibrary.h"
 
 namespace vt {
 
@@ -16,8 +17,8 @@ TVideoTaker::TVideoTaker(const std::string& path, int scale, std::int64_t firstS
   settings.Scale = scale;
   settings.SampleRate = TOfflineSoundtrack::kSampleRate;
   settings.Channels = TOfflineSoundtrack::kChannels;
-  Writer_ = std::make_unique<TVideoWriter>(path, settings);
-  if (firstStep > 0) Soundtrack_.SetModulePosition(static_cast<double>(firstStep) / TPictureEncoder::kFramesPerSecond);
+  Writer_ = OpenVideoOutput(path, settings);
+  if (firstStep > 0) Soundtrack_.SetModulePosition(static_cast<double>(firstStep) / kVideoFramesPerSecond);
   Soundtrack_.Start(*Writer_, 0);
 }
 

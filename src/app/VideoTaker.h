@@ -16,7 +16,7 @@
 #include "console/recording/CellPainter.h"
 #include "console/recording/PsfFont.h"
 #include "console/recording/RecordingHost.h"
-#include "console/video/VideoWriter.h"
+#include "console/video/VideoOutput.h"
 
 namespace vt {
 
@@ -44,7 +44,7 @@ class TVideoTaker final : public TStepObserver {
   TPsfFont Font_;
   TCellPainter Painter_;
   TRgbImage Cells_;  // reused for every frame
-  std::unique_ptr<TVideoWriter> Writer_;
+  std::unique_ptr<TVideoOutput> Writer_;
   TOfflineSoundtrack Soundtrack_;  // after the writer, its sink
 };
 

@@ -101,5 +101,22 @@ TEST_F(ProgramFixture, AVideoThatCannotBeWrittenFailsWithStatusOneAndLeavesNothi
   EXPECT_EQ(Entries(Dir / "full"), std::vector<std::string>{});
 }
 
+// FFmpeg comes in through the video library, loaded by --video alone: a
+// copy of the show without it plays and records, and a video run says which
+// library it missed.
+TEST_F(ProgramFixture, WithoutTheVideoLibraryOnlyTheVideoFails) {
+  const fs::path library = Dir / "show" / "libVorthaluneVideo.so";
+  ASSERT_TRUE(fs::remove(library));
+  EXPECT_EQ(Run("--record ../a.cast --steps 60").Status, 0);
+  const TRun video = Run("--video ../a.mp4 --steps 60");
+  EXPECT_EQ(video.Status, 1);
+  EXPECT_EQ(video.Err.rfind("vorthalune: Could not write video ../a.mp4: " + fs::canonical(Dir / "show").string() +
+                                "/libVorthaluneVideo.so did not load (",
+                            0),
+            0u)
+      << video.Err;
+  EXPECT_FALSE(fs::exists(Dir / "a.mp4"));
+}
+
 }  // namespace
 }  // namespace vt

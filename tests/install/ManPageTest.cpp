@@ -84,7 +84,7 @@ TEST(ManPage, ListsEveryOptionOfTheHelpAndTheInstalledFolders) {
     const std::size_t found = page.find(".TP\n\\fB" + RoffText(variable) + "\\fR\n", environment);
     EXPECT_LT(found, files) << variable;
   }
-  for (const std::string& path : {kFolders.Bin + "/vorthalune", kFolders.Lib + "/libCorvaneEx.so",
+  for (const std::string& path : {kFolders.Bin + "/vorthalune", kFolders.Lib + "/libCorvaneEx.so", kFolders.Lib + "/libVorthaluneVideo.so",
                                  kFolders.Data + "/gfx/", kFolders.Data + "/vorthalune.it"}) {
     EXPECT_NE(page.find(".TP\n\\fI" + RoffText(path) + "\\fR\n", files), std::string::npos) << path;
   }

@@ -29,6 +29,7 @@ if [ "$mode" = layout ]; then
   {
     echo "bin/vorthalune"
     echo "lib/vorthalune/libCorvaneEx.so"
+    echo "lib/vorthalune/libVorthaluneVideo.so"
     echo "share/man/man6/vorthalune.6"
     echo "share/vorthalune/vorthalune.it"
     (cd "$show" && find gfx -type f | sed 's|^|share/vorthalune/|')

@@ -109,6 +109,8 @@ std::string ManPageText(std::span<const TOptionRow> table, const TManPageFolders
   page += Tagged(Italic(folders.Bin + "/vorthalune"), RoffText("The program."));
   page += Tagged(Italic(folders.Lib + "/libCorvaneEx.so"),
                  RoffText("The codec library that unpacks the asset archive, loaded by its absolute path."));
+  page += Tagged(Italic(folders.Lib + "/libVorthaluneVideo.so"),
+                 RoffText("The video writer on FFmpeg's libraries, loaded beside the codec library by --video only."));
   page += Tagged(Italic(folders.Data + "/gfx/"),
                  RoffText("The pictures and glyph pictures (Targa) and the asset archive vorthalune.gfx."));
   page += Tagged(Italic(folders.Data + "/vorthalune.it"), RoffText("The soundtrack, an Impulse Tracker module."));

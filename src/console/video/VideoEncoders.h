@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console/recording/CellPainter.h"
+#include "console/video/VideoOutput.h"
 #include "console/video/FfmpegHandles.h"
 #include "console/video/VideoMuxer.h"
 
@@ -20,7 +21,7 @@ const AVCodec& FindEncoder(const TVideoMuxer& muxer, std::span<const char* const
 
 class TPictureEncoder {
  public:
-  static constexpr int kFramesPerSecond = 60;
+  static constexpr int kFramesPerSecond = kVideoFramesPerSecond;
   static constexpr int kGroupFrames = 120;  // a key frame at least every 2 s
 
   // Pictures of width by height, in the video `scale` times as large.

@@ -11,21 +11,14 @@
 
 #include "console/recording/CellPainter.h"
 #include "console/recording/PcmSink.h"
+#include "console/video/VideoOutput.h"
 #include "console/video/VideoEncoders.h"
 #include "console/video/VideoFormat.h"
 #include "console/video/VideoMuxer.h"
 
 namespace vt {
 
-struct TVideoSettings {
-  int PictureWidth = 640;  // of the pictures given
-  int PictureHeight = 400;
-  int Scale = 2;  // the video's size in pictures' pixels
-  int SampleRate = 44100;  // of the samples given
-  int Channels = 2;
-};
-
-class TVideoWriter final : public TPcmSink {
+class TVideoWriter final : public TVideoOutput {
  public:
   // Opens the file and both encoders and writes the header; raises
   // vt::Exception ("Could not write video <path>"), also for an extension
@@ -33,8 +26,8 @@ class TVideoWriter final : public TPcmSink {
   TVideoWriter(const std::string& path, const TVideoSettings& settings);
 
   // The next frame: a picture of the settings' size, enlarged.
-  void WritePicture(const TRgbImage& picture) { Pictures_.Encode(picture); }
-  std::int64_t Pictures() const { return Pictures_.Frames(); }
+  void WritePicture(const TRgbImage& picture) override { Pictures_.Encode(picture); }
+  std::int64_t Pictures() const override { return Pictures_.Frames(); }
 
   void Write(std::span<const std::int16_t> samples) override { Sound_.Encode(samples); }
   void WriteSilence(std::int64_t frames) override { Sound_.EncodeSilence(frames); }
@@ -42,7 +35,7 @@ class TVideoWriter final : public TPcmSink {
 
   // Ends both streams, writes the trailer and renames the file over the
   // path; raises as above. Later calls do nothing.
-  void Close();
+  void Close() override;
 
  private:
   std::string Error_;
