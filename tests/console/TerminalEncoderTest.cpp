@@ -25,9 +25,6 @@ std::int32_t ExpectedColor(TColorMode mode, int console) {
   return TVtermScreen::kRgb | (c.R << 16) | (c.G << 8) | c.B;
 }
 
-bool Same(const TShown& a, const TShown& b) {
-  return a.Char == b.Char && a.Fore == b.Fore && a.Back == b.Back;
-}
 
 // A cell as read back, for failure messages: U+2588 7/#000000.
 std::string Describe(const TShown& s) {
@@ -56,7 +53,7 @@ template <typename Want>
       const TShown got = term.At(col, row);
       TShown wanted{U' ', TVtermScreen::kDefault, TVtermScreen::kDefault};
       if (x >= 0 && y >= 0 && x < v.Size.X && y < v.Size.Y) wanted = want(v.Source.X + x, v.Source.Y + y);
-      if (!Same(got, wanted) && mismatches++ == 0)
+      if (!test::LookSame(got, wanted) && mismatches++ == 0)
         first = "cell " + std::to_string(col) + "," + std::to_string(row) + ": got " + Describe(got) +
                 ", want " + Describe(wanted);
     }
@@ -131,7 +128,7 @@ TEST(TerminalEncoder, AllCharactersUnderAllAttributes) {
                 back == 0 ? TVtermScreen::kDefault : ExpectedColor(mode, back)};
       }
       const TShown got = term.At(col, row);
-      if (!Same(got, want))
+      if (!test::LookSame(got, want))
         return ::testing::AssertionFailure() << "transcript cell " << col << "," << row << ": got "
                                              << Describe(got) << ", want " << Describe(want);
     }
@@ -378,6 +375,102 @@ TEST(TerminalEncoder, ChangedFramesSendOnlyWhatChanged) {
     TTerminalEncoder fresh(mode);
     EXPECT_LT(frameSize, fresh.EncodeFrame(cells, size, v, {0, 0}).size());
     cells[13] = cells[15] = cells[29] = {' ', 0, 0x07};
+  }
+}
+
+// The sequences ESC [ numbers final in bytes: 'm' colours, 'b' REP.
+int Sequences(std::string_view bytes, char final) {
+  int n = 0;
+  for (std::size_t at = bytes.find("\x1b["); at != std::string_view::npos; at = bytes.find("\x1b[", at + 2)) {
+    const std::size_t end = bytes.find_first_not_of("0123456789;", at + 2);
+    n += end != std::string_view::npos && bytes[end] == final;
+  }
+  return n;
+}
+
+// Colours no one sees are not sent: spaces on one background in every
+// foreground take one sequence, full blocks in one foreground on every
+// background one more (besides the full redraw's reset), and a frame that
+// changes only those colours sends nothing; the terminal shows the buffer
+// as a viewer sees it.
+TEST(TerminalEncoder, ColoursNoOneSeesAreNotSent) {
+  const TCoord size{16, 2};
+  std::vector<TConsoleCell> cells(32);
+  auto paint = [&](int shift) {
+    for (int x = 0; x < 16; ++x) {
+      const int colour = (x + shift) % 16;
+      cells[x] = {static_cast<std::uint8_t>(x % 2 ? ' ' : 0), 0, static_cast<std::uint16_t>(0x40 | colour)};
+      cells[16 + x] = {0xDB, 0, static_cast<std::uint16_t>(0x0E | (colour << 4))};
+    }
+  };
+  const TViewport v = PlaceViewport(size, {0, 0, 15, 1}, size, TPlacement::plTopLeft);
+  for (const TColorMode mode : kModes) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    TTerminalEncoder enc(mode);
+    TVtermScreen term(size.X, size.Y);
+    paint(0);
+    const std::string full(enc.EncodeFrame(cells, size, v, {-1, -1}));
+    term.Feed(full);
+    EXPECT_TRUE(Shows(term, mode, cells, size, v, {-1, -1}));
+    EXPECT_EQ(Sequences(full, 'm'), 3) << "the reset, the first cell's colours, the blocks' foreground";
+    paint(5);
+    EXPECT_EQ(enc.EncodeFrame(cells, size, v, {-1, -1}), "");
+    EXPECT_TRUE(Shows(term, mode, cells, size, v, {-1, -1}));
+    // A visible change among them: written, still one sequence at most.
+    cells[20] = {'x', 0, 0x4E};
+    const std::string changed(enc.EncodeFrame(cells, size, v, {-1, -1}));
+    term.Feed(changed);
+    EXPECT_TRUE(Shows(term, mode, cells, size, v, {-1, -1}));
+    EXPECT_LE(Sequences(changed, 'm'), 1);
+  }
+}
+
+// Runs of one character in one look: repeated by REP where that is
+// shorter, one-byte characters only, in a full redraw and in a changed
+// frame, up to the last columns of the terminal, after a colour change and
+// before a cell in other colours; the terminal shows the buffer.
+TEST(TerminalEncoder, RunsOfOneCharacterShowTheBuffer) {
+  const TCoord size{40, 5};
+  struct TRun {
+    int Row, From, To;  // columns [From, To)
+    TConsoleCell Cell;
+  };
+  const TRun runs[] = {
+      {0, 0, 40, {'=', 0, 0x1E}},    // the whole row, to the last column
+      {1, 3, 30, {'a', 0, 0x4F}},    // after a colour change, before other colours
+      {1, 30, 40, {'a', 0, 0x4E}},   // the same character in another foreground, to the end
+      {2, 5, 38, {' ', 0, 0x27}},    // spaces whose foregrounds differ below
+      {3, 0, 39, {0xB1, 0, 0x2A}},   // a three-byte character: not repeated
+      {4, 1, 37, {'-', 0, 0x07}},
+  };
+  auto paint = [&](std::vector<TConsoleCell>& cells, int shift) {
+    for (auto& c : cells) c = {'.', 0, 0x08};
+    for (const TRun& r : runs)
+      for (int x = r.From; x < r.To; ++x) {
+        TConsoleCell c = r.Cell;
+        if (c.Char == ' ') c.Attr = static_cast<std::uint16_t>((c.Attr & 0xF0) | ((x + shift) & 15));
+        cells[static_cast<std::size_t>(r.Row) * size.X + x] = c;
+      }
+  };
+  const TViewport v = PlaceViewport(size, {0, 0, 39, 4}, size, TPlacement::plTopLeft);
+  for (const TColorMode mode : kModes) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    TTerminalEncoder enc(mode);
+    TVtermScreen term(size.X, size.Y);
+    std::vector<TConsoleCell> cells(200);
+    paint(cells, 0);
+    const std::string full(enc.EncodeFrame(cells, size, v, {-1, -1}));
+    term.Feed(full);
+    EXPECT_TRUE(Shows(term, mode, cells, size, v, {-1, -1})) << "full redraw";
+    // Blank the runs, then draw them again through the difference path.
+    std::vector<TConsoleCell> dots(200, TConsoleCell{'.', 0, 0x08});
+    term.Feed(enc.EncodeFrame(dots, size, v, {-1, -1}));
+    EXPECT_TRUE(Shows(term, mode, dots, size, v, {-1, -1}));
+    paint(cells, 3);
+    const std::string changed(enc.EncodeFrame(cells, size, v, {-1, -1}));
+    term.Feed(changed);
+    EXPECT_TRUE(Shows(term, mode, cells, size, v, {-1, -1})) << "changed frame";
+    EXPECT_GE(Sequences(changed, 'b'), 4) << "the long runs of one-byte characters";
   }
 }
 
