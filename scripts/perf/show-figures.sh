@@ -72,7 +72,7 @@ if [ "$quick" = 0 ]; then
     local sock=$1
     shift
     tmux -L "$sock" -f /dev/null new-session -d -s perf -x 80 -y 52 \
-      "cd '$2' && SDL_AUDIODRIVER=dummy ./vorthalune --seed 1 >/dev/null 2>&1; touch '$work/$1.done'; exec sleep 3600"
+      "cd '$2' && SDL_AUDIODRIVER=dummy ./vorthalune --seed 1 2>/dev/null; touch '$work/$1.done'; exec sleep 3600"
     tmux -L "$sock" set -g status off
     python3 -c '
 import os, pty, struct, fcntl, termios, sys, time

@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "console/Cp437.h"
-#include "console/ShownColours.h"
 #include "console/TerminalBytes.h"
 #include "console/TerminalTables.h"
 #include "console/Utf8Text.h"
@@ -92,10 +91,7 @@ void TTerminalEncoder::PutCells(const TConsoleCell* cells, std::int32_t count) {
   const std::int32_t lastCol = View_.Terminal.X - 1;
   TTermState t = Term_;
   for (std::int32_t i = 0; i < count; ++i) {
-    // Colours only a viewer sees: the first cell sets both.
-    std::uint32_t attr = cells[i].Attr & 0xFFu;
-    if (t.Pen != kUnknownPen)
-      attr = PenFor(cells[i], static_cast<std::uint32_t>(t.Pen), i + 1 < count ? &cells[i + 1] : nullptr);
+    const std::uint32_t attr = cells[i].Attr & 0xFFu;
     if (static_cast<std::int32_t>(attr) != t.Pen) {
       const TColorSeq* q = SeqFor(mode, t.Pen, attr);
       std::memcpy(t.P, q->Text, sizeof q->Text);

@@ -14,7 +14,6 @@
 
 #include "base/Cpu.h"
 #include "console/Cp437.h"
-#include "console/ShownColours.h"
 #include "console/TerminalBytes.h"
 #include "console/TerminalEncoder.h"
 #include "console/TerminalTables.h"
@@ -25,8 +24,9 @@ using namespace terminal;
 
 namespace {
 
-// Bit i set where cells i of the two rows differ (n <= 64).
-std::uint64_t Changes(const TConsoleCell* now, const TConsoleCell* last, std::int32_t n) {
+// Bit i set where cells i of the two rows differ (n <= 64); the cells of
+// now are then taken into last, in the same pass.
+std::uint64_t TakeChanges(const TConsoleCell* now, TConsoleCell* last, std::int32_t n) {
   std::uint64_t mask = 0;
   std::int32_t i = 0;
 #if defined(__SSE2__)
@@ -34,10 +34,15 @@ std::uint64_t Changes(const TConsoleCell* now, const TConsoleCell* last, std::in
   for (; i + 16 <= n; i += 16) {
     const __m128i* a = cells(now + i);
     const __m128i* b = cells(last + i);
+    __m128i* to = reinterpret_cast<__m128i*>(last + i);
     const __m128i a0 = _mm_loadu_si128(a), a1 = _mm_loadu_si128(a + 1);
     const __m128i a2 = _mm_loadu_si128(a + 2), a3 = _mm_loadu_si128(a + 3);
     const __m128i s0 = _mm_cmpeq_epi32(a0, _mm_loadu_si128(b)), s1 = _mm_cmpeq_epi32(a1, _mm_loadu_si128(b + 1));
     const __m128i s2 = _mm_cmpeq_epi32(a2, _mm_loadu_si128(b + 2)), s3 = _mm_cmpeq_epi32(a3, _mm_loadu_si128(b + 3));
+    _mm_storeu_si128(to, a0);
+    _mm_storeu_si128(to + 1, a1);
+    _mm_storeu_si128(to + 2, a2);
+    _mm_storeu_si128(to + 3, a3);
     // All ones or all zeros per cell: the saturating packs keep that, one
     // byte a cell.
     const __m128i bytes = _mm_packs_epi16(_mm_packs_epi32(s0, s1), _mm_packs_epi32(s2, s3));
@@ -46,6 +51,7 @@ std::uint64_t Changes(const TConsoleCell* now, const TConsoleCell* last, std::in
   for (; i + 4 <= n; i += 4) {
     const __m128i a = _mm_loadu_si128(cells(now + i));
     const __m128i b = _mm_loadu_si128(cells(last + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(last + i), a);
     const int same = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(a, b)));
     mask |= static_cast<std::uint64_t>(same ^ 0xF) << i;
   }
@@ -55,57 +61,49 @@ std::uint64_t Changes(const TConsoleCell* now, const TConsoleCell* last, std::in
     std::memcpy(&x, now + i, 4);
     std::memcpy(&y, last + i, 4);
     if (x != y) mask |= std::uint64_t{1} << i;
+    last[i] = now[i];
   }
   return mask;
 }
 
 #if defined(__x86_64__)
-// All ones in the lanes of the 8 cells at now that equal those at last.
-[[gnu::always_inline]] inline __attribute__((target("avx2"))) __m256i Same8(const TConsoleCell* now,
-                                                                          const TConsoleCell* last) {
+// All ones in the lanes of the 8 cells at now that equal those at last;
+// the cells of now are then taken into last.
+[[gnu::always_inline]] inline __attribute__((target("avx2"))) __m256i TakeSame8(const TConsoleCell* now,
+                                                                              TConsoleCell* last) {
   const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(now));
-  return _mm256_cmpeq_epi32(a, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(last)));
+  const __m256i same = _mm256_cmpeq_epi32(a, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(last)));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(last), a);
+  return same;
 }
 
-// Changes 32 cells a step (the equal cells' lanes packed to one byte a
-// cell, in order), then 8. Inlined into the AVX2 row loop.
-inline __attribute__((target("avx2"))) std::uint64_t ChangesAvx2(const TConsoleCell* now,
-                                                                 const TConsoleCell* last, std::int32_t n) {
+// TakeChanges 32 cells a step (the equal cells' lanes packed to one byte
+// a cell, in order), then 8. Inlined into the AVX2 row loop.
+inline __attribute__((target("avx2"))) std::uint64_t TakeChangesAvx2(
+    const TConsoleCell* now, TConsoleCell* last, std::int32_t n) {
   // The packs interleave the 128-bit lanes: 4-cell groups back in order.
   const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
   std::uint64_t mask = 0;
   std::int32_t i = 0;
   for (; i + 32 <= n; i += 32) {
-    const __m256i s01 = _mm256_packs_epi32(Same8(now + i, last + i), Same8(now + i + 8, last + i + 8));
-    const __m256i s23 = _mm256_packs_epi32(Same8(now + i + 16, last + i + 16),
-                                           Same8(now + i + 24, last + i + 24));
+    const __m256i s01 = _mm256_packs_epi32(TakeSame8(now + i, last + i), TakeSame8(now + i + 8, last + i + 8));
+    const __m256i s23 = _mm256_packs_epi32(TakeSame8(now + i + 16, last + i + 16),
+                                           TakeSame8(now + i + 24, last + i + 24));
     const __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_packs_epi16(s01, s23), order);
     mask |= static_cast<std::uint64_t>(~static_cast<std::uint32_t>(_mm256_movemask_epi8(bytes))) << i;
   }
   for (; i + 8 <= n; i += 8)
-    mask |= static_cast<std::uint64_t>(_mm256_movemask_ps(_mm256_castsi256_ps(Same8(now + i, last + i))) ^ 0xFF) << i;
-  if (i < n) mask |= Changes(now + i, last + i, n - i) << i;
+    mask |= static_cast<std::uint64_t>(_mm256_movemask_ps(_mm256_castsi256_ps(TakeSame8(now + i, last + i))) ^ 0xFF) << i;
+  if (i < n) mask |= TakeChanges(now + i, last + i, n - i) << i;
   return mask;
 }
 
 #endif
 
-// The colours cell c shows in, written where the terminal's are pen.
-inline std::uint32_t ShownAttr(const TConsoleCell& c, std::uint32_t pen) {
-  return vt::ShownAttr(c.Char, c.Attr & 0xFFu, pen);
-}
-
-// The sequence length from pen to the colours cell c shows in.
+// The sequence length from pen to the attribute of cell c.
 inline std::uint32_t PairLength(const std::uint8_t (&pairLengths)[256][256], std::uint32_t pen,
                                 const TConsoleCell& c) {
-  return pairLengths[pen][ShownAttr(c, pen)];
-}
-
-// Whether cell a shows as cell b does: the same glyph (code 0 is a space)
-// in the colours that show.
-inline bool ShowsSame(const TConsoleCell& a, const TConsoleCell& b) {
-  const std::uint8_t ca = a.Char ? a.Char : ' ', cb = b.Char ? b.Char : ' ';
-  return ca == cb && ((a.Attr ^ b.Attr) & kShownAttrBits[ca]) == 0;
+  return pairLengths[pen][c.Attr & 0xFFu];
 }
 
 // The fill cell by cell: each gap cell's character and the sequence from
@@ -118,7 +116,7 @@ __attribute__((noinline)) bool WeighFill(const TConsoleCell* c, std::int32_t gap
   std::uint32_t fillPen = pen;
   for (std::int32_t k = -gap; k <= 0; ++k) {
     fill += (k < 0 ? kCp437Utf8Table[c[k].Char].Length : 0u) + PairLength(pairLengths, fillPen, c[k]);
-    fillPen = ShownAttr(c[k], fillPen);
+    fillPen = c[k].Attr & 0xFFu;
   }
   return fill <= (gap > 1 ? 4u : 3u) + PairLength(pairLengths, pen, c[0]);
 }
@@ -136,7 +134,7 @@ inline bool FillIsShorter(const TConsoleCell* c, std::int32_t gap, std::uint32_t
   if (gap == 1) {
     // The move, ESC [ C, is 3 bytes and no character is longer: a cell in
     // the pen's colours is always re-sent.
-    const std::uint32_t a = ShownAttr(c[-1], pen);
+    const std::uint32_t a = c[-1].Attr & 0xFFu;
     if (a == pen) return true;
     return kCp437Utf8Table[c[-1].Char].Length + pairLengths[pen][a] + PairLength(pairLengths, a, c[0]) <=
            3u + PairLength(pairLengths, pen, c[0]);
@@ -145,7 +143,7 @@ inline bool FillIsShorter(const TConsoleCell* c, std::int32_t gap, std::uint32_t
   std::uint32_t chars = 0, otherColours = 0;
   for (std::int32_t k = 1; k <= gap; ++k) {
     chars += kCp437Utf8Table[c[-k].Char].Length;
-    otherColours |= ShownAttr(c[-k], pen) ^ pen;
+    otherColours |= (c[-k].Attr ^ pen) & 0xFFu;
   }
   if (chars > 4) return false;
   return otherColours == 0 || WeighFill(c, gap, pen, pairLengths);
@@ -158,14 +156,13 @@ class TRowWriter {
  public:
   explicit TRowWriter(TTermState& t) : T_(t) {}
 
-  // One cell at the cursor: its colours where they change, its character;
-  // next is the cell written right after it, if known. The cursor column
-  // is left to the caller.
-  void PutKnown(const TConsoleCell cell, const TConsoleCell* next = nullptr) {
+  // One cell at the cursor: its colours where they change, its character.
+  // The cursor column is left to the caller.
+  void PutKnown(const TConsoleCell cell) {
     // Sequences are copied with a fixed size that covers the longest one
     // of the mode: the buffer has slack.
     constexpr std::size_t kSeqCopy = Mode ? sizeof(TColorSeq::Text) : 16;
-    const std::uint32_t attr = PenFor(cell, static_cast<std::uint32_t>(T_.Pen), next);
+    const std::uint32_t attr = cell.Attr & 0xFFu;
     if (static_cast<std::int32_t>(attr) != T_.Pen) {
       const TColorSeq* q = Seqs_[T_.Pen][attr];
       std::memcpy(T_.P, q->Text, kSeqCopy);
@@ -179,8 +176,8 @@ class TRowWriter {
 
   // One cell at the cursor, which moves right, or stays at the last column
   // with a wrap pending.
-  void Put(const TConsoleCell cell, const TConsoleCell* next, std::int32_t lastCol) {
-    PutKnown(cell, next);
+  void Put(const TConsoleCell cell, std::int32_t lastCol) {
+    PutKnown(cell);
     if (T_.Col >= lastCol) {
       T_.Wrap = true;
     } else {
@@ -195,30 +192,12 @@ class TRowWriter {
   void Reach(const TConsoleCell* c, std::int32_t gap) {
     if (gap == 0) return;
     if (gap <= 4 && FillIsShorter(c, gap, static_cast<std::uint32_t>(T_.Pen), kPairLengths.Length[Mode])) {
-      for (std::int32_t k = gap; k > 0; --k) PutKnown(c[-k], c - k + 1);
+      for (std::int32_t k = gap; k > 0; --k) PutKnown(c[-k]);
       T_.Col += gap;
     } else {
       Forward(T_, gap);
     }
   }
-
-  // After c[0], just written: the cells after it, up to most of them, that show the same
-  // character in the same colours, written by REP (ESC [ n b) where that
-  // is 4 bytes or more shorter. Only for one-byte characters: tmux
-  // repeats no other. Returns how many.
-  std::int32_t Repeat(const TConsoleCell* c, std::int32_t most) {
-    if (kCp437Utf8Table[c[0].Char].Length != 1) return 0;
-    std::int32_t n = 0;
-    while (n < most && ShowsSame(c[n + 1], c[0])) ++n;
-    if (n < kLeastRepeat) return 0;
-    T_.P[0] = '\x1b';
-    T_.P[1] = '[';
-    T_.P = WriteNumber(T_.P + 2, n);
-    *T_.P++ = 'b';
-    return n;
-  }
-
-  static constexpr std::int32_t kLeastRepeat = 8;
 
  private:
   TTermState& T_;
@@ -251,20 +230,13 @@ template <int Mode, bool Avx2>
   // them, no wrap pending: none until a cell of the row is written, then
   // those left of safeCol. One test a cell.
   std::int32_t fastCol = screenX;
-  // REP stops at the viewport's end and leaves the cursor left of the
-  // last column (libvterm wraps the next character when a repeat ends
-  // right before it); columns left of doneCol are written.
-  const std::int32_t repeatEnd = std::min(screenX + width - 1, lastCol - 2);
-  std::int32_t doneCol = screenX;
   for (std::int32_t base = 0; base < width; base += 64) {
     const std::int32_t n = std::min(width - base, 64);
 #if defined(__x86_64__)
-    std::uint64_t mask = Avx2 ? ChangesAvx2(now + base, last + base, n) : Changes(now + base, last + base, n);
+    std::uint64_t mask = Avx2 ? TakeChangesAvx2(now + base, last + base, n) : TakeChanges(now + base, last + base, n);
 #else
-    std::uint64_t mask = Changes(now + base, last + base, n);
+    std::uint64_t mask = TakeChanges(now + base, last + base, n);
 #endif
-    if (mask == 0) continue;
-    const TConsoleCell* const before = last + base;
     const TConsoleCell* const cells = now + base;
     const std::int32_t colBase = screenX + base;
     while (mask != 0) {
@@ -272,17 +244,13 @@ template <int Mode, bool Avx2>
       mask &= mask - 1;
       const TConsoleCell* const c = cells + i;
       const std::int32_t col = colBase + i;
-      // A change no one sees (a space's foreground, say) is not sent.
-      if (col < doneCol || ShowsSame(*c, before[i])) continue;
-      // The cell written next, when it is the next one.
-      const TConsoleCell* const next = i + 1 < n && ((mask >> (i + 1)) & 1) ? c + 1 : nullptr;
       if (col < fastCol) {
         // The usual case: a cell left of the last column written on this
         // row before, so the cursor is on the row left of it, no wrap
         // pending.
         w.Reach(c, col - t.Col);
-        w.PutKnown(*c, next);
-        t.Col = doneCol = col + 1 + w.Repeat(c, repeatEnd - col);
+        w.PutKnown(*c);
+        t.Col = col + 1;
         continue;
       }
       // The row's first change (the cursor anywhere) or one in the last
@@ -292,11 +260,9 @@ template <int Mode, bool Avx2>
       } else {
         Jump(t, col, screenRow);
       }
-      w.Put(*c, next, lastCol);
-      if (col < repeatEnd) t.Col = doneCol = col + 1 + w.Repeat(c, repeatEnd - col);
+      w.Put(*c, lastCol);
       fastCol = safeCol;
     }
-    std::memcpy(last + base, cells, static_cast<std::size_t>(n) * sizeof(TConsoleCell));
   }
 }
 

@@ -1,6 +1,6 @@
 // The terminal encoder's frames in tmux: the bytes of a full redraw and of
-// changed frames (colours left out where they do not show, runs repeated
-// by REP, gaps filled or jumped) played in a tmux pane, read back with
+// changed frames (runs of one look, spaces and full blocks in varied
+// colours, gaps filled or jumped) played in a tmux pane, read back with
 // capture-pane -e and replayed into libvterm, show the buffer as a viewer
 // sees it, in both colour modes.
 #include <gtest/gtest.h>
