@@ -58,17 +58,24 @@ bool ParseEvent(const std::string& line, TCastEvent& event) {
 }
 }  // namespace
 
+TCastReader::TCastReader(const std::string& path) : In_(path, std::ios::binary) {
+  Failed_ = !std::getline(In_, Header_);
+}
+
+bool TCastReader::Next(TCastEvent& event) {
+  if (Failed_ || !std::getline(In_, Line_)) return false;
+  event.Bytes.clear();
+  Failed_ = !ParseEvent(Line_, event);
+  return !Failed_;
+}
+
 TCastFile ReadCastFile(const std::string& path) {
   TCastFile cast;
-  std::ifstream in(path, std::ios::binary);
-  if (!std::getline(in, cast.Header)) return cast;
-  std::string line;
-  while (std::getline(in, line)) {
-    TCastEvent event;
-    if (!ParseEvent(line, event)) return cast;
-    cast.Events.push_back(std::move(event));
-  }
-  cast.Ok = true;
+  TCastReader reader(path);
+  cast.Header = reader.Header();
+  TCastEvent event;
+  while (reader.Next(event)) cast.Events.push_back(event);
+  cast.Ok = !reader.Failed();
   return cast;
 }
 

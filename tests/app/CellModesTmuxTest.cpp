@@ -43,14 +43,14 @@ std::string ShowsMode(const TTmux& tmux, int cols, int rows, TCellMode mode) {
         if (!Blank(s)) return "a cell outside the console" + where;
         continue;
       }
-      if (s.Back == TVtermScreen::kDefault) return "an undrawn cell" + where;
+      if ((ShownColours(s.Char).Back ? s.Back : s.Fore) == TVtermScreen::kDefault) return "an undrawn cell" + where;
       drawn += s.Char != U' ';
       if (mode == TCellMode::ceBlocks && s.Char != U'\u2580') return "no half block" + where;
       if ((x - left) % 2 == 1) {
         const TShown l = term.At(x - 1, y);
-        const bool pair = l.Fore == s.Fore && l.Back == s.Back &&
-                          (l.Char == s.Char || (l.Char == U'\u2588' && s.Char == U' ') ||
-                           (l.Char == U' ' && s.Char == U'\u2588'));
+        // A full block beside a blank share no colour that shows.
+        const bool pair = LookSame(l, s) || (l.Char == U'\u2588' && s.Char == U' ') ||
+                          (l.Char == U' ' && s.Char == U'\u2588');
         if (mode == TCellMode::ceWide && !pair) return "no wide pair" + where;
         differentNeighbours += !pair;
       }

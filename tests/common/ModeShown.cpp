@@ -90,7 +90,7 @@ std::string Difference(const TVtermScreen& term, const std::vector<TShown>& want
     for (int x = 0; x < term.Columns(); ++x) {
       const TShown got = term.At(x, y);
       const TShown& w = want[static_cast<std::size_t>(y) * term.Columns() + x];
-      if (got.Char == w.Char && got.Fore == w.Fore && got.Back == w.Back) continue;
+      if (LookSame(got, w)) continue;
       if (differ++ == 0) first = "cell " + std::to_string(x) + "," + std::to_string(y) + ": " + Describe(got) + ", want " + Describe(w);
     }
   }

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "console/ConsoleHost.h"
+#include "console/ShownColours.h"
 
 struct VTerm;
 struct VTermScreen;
@@ -67,6 +68,13 @@ class TVtermScreen {
   VTermScreen* Screen_;
   TVtermProps Props_;
 };
+
+// Whether two cells as read back look the same to a viewer: the same
+// character and the colours of it that show (ShownColours) equal.
+inline bool LookSame(const TVtermScreen::TShown& a, const TVtermScreen::TShown& b) {
+  const TShownColours shown = ShownColours(a.Char);
+  return a.Char == b.Char && (!shown.Fore || a.Fore == b.Fore) && (!shown.Back || a.Back == b.Back);
+}
 
 // A console cell as a terminal can show it: character 0 looks like a space.
 inline TConsoleCell Shown(TConsoleCell cell) {

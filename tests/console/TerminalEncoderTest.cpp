@@ -25,9 +25,6 @@ std::int32_t ExpectedColor(TColorMode mode, int console) {
   return TVtermScreen::kRgb | (c.R << 16) | (c.G << 8) | c.B;
 }
 
-bool Same(const TShown& a, const TShown& b) {
-  return a.Char == b.Char && a.Fore == b.Fore && a.Back == b.Back;
-}
 
 // A cell as read back, for failure messages: U+2588 7/#000000.
 std::string Describe(const TShown& s) {
@@ -56,7 +53,7 @@ template <typename Want>
       const TShown got = term.At(col, row);
       TShown wanted{U' ', TVtermScreen::kDefault, TVtermScreen::kDefault};
       if (x >= 0 && y >= 0 && x < v.Size.X && y < v.Size.Y) wanted = want(v.Source.X + x, v.Source.Y + y);
-      if (!Same(got, wanted) && mismatches++ == 0)
+      if (!test::LookSame(got, wanted) && mismatches++ == 0)
         first = "cell " + std::to_string(col) + "," + std::to_string(row) + ": got " + Describe(got) +
                 ", want " + Describe(wanted);
     }
@@ -131,7 +128,7 @@ TEST(TerminalEncoder, AllCharactersUnderAllAttributes) {
                 back == 0 ? TVtermScreen::kDefault : ExpectedColor(mode, back)};
       }
       const TShown got = term.At(col, row);
-      if (!Same(got, want))
+      if (!test::LookSame(got, want))
         return ::testing::AssertionFailure() << "transcript cell " << col << "," << row << ": got "
                                              << Describe(got) << ", want " << Describe(want);
     }
