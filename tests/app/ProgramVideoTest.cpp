@@ -58,6 +58,30 @@ TEST_F(ProgramFixture, TheVideoIsTheScreenshotsAndTheSoundtrackOfTheSameRun) {
   EXPECT_NEAR(test::LevelDb(v.Sound), test::LevelDb(wav), 0.5);
 }
 
+// --start-at 120s: the video's first frame is the picture of step 7,201 and
+// its sound the music from 120 s, as the late soundtrack of the same run.
+TEST_F(ProgramFixture, ALateVideoHasThePicturesAndTheMusicOfItsStart) {
+  const TRun run = Run("--record ../a.cast --audio-out ../a.wav --screenshots ../shots --every 60 --video ../a.mp4 "
+                       "--start-at 120s "
+                       "--steps 120 --seed 5");
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  const std::int64_t frames[] = {59, 119};
+  const test::TReadVideo v = test::ReadVideo(Dir / "a.mp4", frames);
+  ASSERT_EQ(v.Error, "");
+  EXPECT_EQ(v.Pts.size(), 120u);
+  for (const std::int64_t frame : frames) {
+    char name[32];
+    std::snprintf(name, sizeof name, "step-%06lld.png", static_cast<long long>(7200 + frame + 1));
+    const TRgbImage shot = ReadPng(Dir / "shots" / name);
+    EXPECT_GE(test::Psnr(v.Pictures.at(frame), test::Enlarged(shot, 2)), 30.0) << name;
+  }
+  const std::vector<float> wav = WavSamples(test::ReadText(Dir / "a.wav"));
+  ASSERT_EQ(wav.size(), 2u * 44100 * 2);
+  EXPECT_GT(test::LevelDb(wav), -40.0) << "the music at 120 s plays";
+  EXPECT_LE(std::abs(test::BestLag(wav, v.Sound, 441)), 44) << "more than 1 ms apart";
+  EXPECT_NEAR(test::LevelDb(v.Sound), test::LevelDb(wav), 0.5);
+}
+
 TEST_F(ProgramFixture, VideoScaleAndContainerFollowTheCommandLine) {
   struct TCase {
     const char* Args;
