@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/OutputCheck.h"
 #include "console/video/VideoFormat.h"
 
 #ifndef VT_VERSION
@@ -244,10 +243,10 @@ TParseResult ParseCommandLine(std::span<const std::string_view> args, std::span<
   return result;
 }
 
-TStepRange RunSteps(const TOptions& options, std::int64_t start) {
+TStepRange RunSteps(const TOptions& options, std::int64_t start, std::int64_t showLength) {
   TStepRange range;
   range.First = start;
-  range.Last = std::min(range.First + options.Steps.value_or(kShowSteps), kShowSteps);
+  range.Last = std::min(range.First + options.Steps.value_or(showLength), showLength);
   return range;
 }
 

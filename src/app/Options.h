@@ -58,8 +58,8 @@ struct TStepRange {
 };
 
 // From step `start` (--start-at, resolved) to --steps steps on, at most
-// to the show's end.
-TStepRange RunSteps(const TOptions& options, std::int64_t start = 0);
+// to the show's end at `showLength` steps (the loaded show's timeline).
+TStepRange RunSteps(const TOptions& options, std::int64_t start, std::int64_t showLength);
 
 struct TParseResult {
   TOptions Options;

@@ -109,9 +109,9 @@ int RunProgram(const TOptions& options) {
 
   // --start-at: a step the show has, else a command-line error. The show
   // plays forward to it unseen, before the music starts.
+  const TShowTimeline timeline = ShowTimelineOf(*demo);
   std::int64_t start = 0;
   if (options.StartAt) {
-    const TShowTimeline timeline = ShowTimelineOf(*demo);
     const std::optional<std::int64_t> step = ResolveStartAt(*options.StartAt, timeline);
     if (!step) {
       FreeGlobals();
@@ -150,7 +150,7 @@ int RunProgram(const TOptions& options) {
     AddOfflineExtras(observers, options, *host.Recorder, *demo, start);
     // Last, so it completes once every output is written, or says where the
     // run stopped when one fails.
-    if (auto progress = MakeTerminalProgressLine(RunSteps(options, start), *demo)) observers.push_back(std::move(progress));
+    if (auto progress = MakeTerminalProgressLine(RunSteps(options, start, timeline.Length), *demo)) observers.push_back(std::move(progress));
   }
 
   TMainLoop loop(*timer, *Console, titleText);

@@ -231,7 +231,7 @@ TEST(Options, RunStepsAreTheShowFromItsStartCutByStepsAtItsEnd) {
       {{"--steps", "5000"}, 14490, 18633},
   };
   for (const auto& c : cases) {
-    const TStepRange range = RunSteps(Parse(c.Args).Options, c.Start);
+    const TStepRange range = RunSteps(Parse(c.Args).Options, c.Start, 18633);
     EXPECT_EQ(range.First, c.Start) << c.Last;
     EXPECT_EQ(range.Last, c.Last) << c.Last;
     EXPECT_EQ(range.Count(), c.Last - c.Start) << c.Last;

@@ -12,11 +12,13 @@ namespace {
 
 constexpr std::int64_t kMillisecond = 1'000'000;  // in nanoseconds
 
+// Bytes the terminal sends, read at a time.
+struct TRead {
+  std::int64_t At;  // ms
+  std::string Bytes;
+};
+
 TEST(EscapeDecoder, LoneEscapeOnlyAfterTheTimeout) {
-  struct TRead {
-    std::int64_t At;  // ms
-    std::string Bytes;
-  };
   struct TCase {
     const char* Name;
     std::vector<TRead> Reads;
@@ -66,10 +68,6 @@ char KeyLetter(TPlayerKey key) {
 }
 
 TEST(EscapeDecoder, PlayerKeysAndEscapesFromSplitAndTimedReads) {
-  struct TRead {
-    std::int64_t At;  // ms
-    std::string Bytes;
-  };
   struct TCase {
     const char* Name;
     std::vector<TRead> Reads;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ShowFolderTest.h"
+#include "app/OutputCheck.h"
 #include "app/ShowSeeker.h"
 #include "console/MemoryHost.h"
 #include "console/WinConsole.h"
@@ -89,6 +90,9 @@ TEST_F(Seek, TimelineMatchesAnUninterruptedRun) {
     ++steps;
   }
   EXPECT_EQ(timeline.Length, steps);
+  // The checks made before the show loads (OutputCheck) take its length
+  // from the constant.
+  EXPECT_EQ(timeline.Length, kShowSteps);
   firstShown[0] = 0;
   for (std::int32_t k = 0; k < show.PartCount(); ++k) {
     EXPECT_EQ(timeline.SceneStarts[static_cast<std::size_t>(k)], firstShown[static_cast<std::size_t>(k)])
