@@ -25,6 +25,7 @@
 #include "parts/ShowParts.h"
 #include "sequencing/DemoFx.h"
 #include "sequencing/DemoMain.h"
+#include "sequencing/ShowTimeline.h"
 #include "sequencing/Timing.h"
 
 namespace vt {
@@ -32,8 +33,6 @@ namespace vt {
 namespace {
 
 constexpr const char* kDefaultTitleText = "Vorthalune";
-
-double StartSeconds(std::int64_t step) { return static_cast<double>(step) / 60.0; }
 
 // What an offline run writes besides the recording, each after every update
 // and once at the end. Made where the music starts, so the soundtrack starts
@@ -43,7 +42,7 @@ double StartSeconds(std::int64_t step) { return static_cast<double>(step) / 60.0
 void AddOfflineExtras(TStepObservers& extras, const TOptions& o, const TRecordingHost& recorder, const TDemoMain& demo,
                       std::int64_t start) {
   const auto add = [&extras](std::unique_ptr<TStepObserver> extra) { extras.push_back(std::move(extra)); };
-  if (!o.AudioOutFile.empty()) add(std::make_unique<TSoundtrackTaker>(o.AudioOutFile, recorder, StartSeconds(start)));
+  if (!o.AudioOutFile.empty()) add(std::make_unique<TSoundtrackTaker>(o.AudioOutFile, recorder, ShowSeconds(start)));
   if (!o.VideoFile.empty()) add(std::make_unique<TVideoTaker>(o.VideoFile, o.VideoScale, start, recorder));
   if (!o.ScreenshotDir.empty()) add(std::make_unique<TScreenshotter>(o.ScreenshotDir, o.Every, recorder, start));
   if (!o.ContactSheetFile.empty()) {
@@ -145,7 +144,7 @@ int RunProgram(const TOptions& options) {
     HaltDemo();
   }
 
-  if (start > 0) Music->SetPositionSeconds(StartSeconds(start));
+  if (start > 0) Music->SetPositionSeconds(ShowSeconds(start));
   if (host.Recorder) {
     AddOfflineExtras(observers, options, *host.Recorder, *demo, start);
     // Last, so it completes once every output is written, or says where the

@@ -37,7 +37,7 @@ void TShowSeeker::SeekTo(std::int64_t steps) {
   }
   PlayUnseen(Show_, target - at);
   Show_.ShowFrame();
-  if (Music_) Music_->SetPositionSeconds(static_cast<double>(target) / 60.0);
+  if (Music_) Music_->SetPositionSeconds(ShowSeconds(target));
 }
 
 void TShowSeeker::SetPaused(bool paused) {

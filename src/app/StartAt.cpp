@@ -8,7 +8,6 @@ namespace vt {
 
 namespace {
 
-constexpr std::int64_t kStepsPerSecond = 60;
 constexpr std::int64_t kMaxSeconds = 1000000;
 
 // Digits only, at most `maxDigits`, not empty.
@@ -34,7 +33,7 @@ bool Seconds(std::string_view text, std::int64_t& micro) {
   return true;
 }
 
-std::int64_t StepsOf(std::int64_t micro) { return (micro * kStepsPerSecond + 500000) / 1000000; }
+std::int64_t StepsOf(std::int64_t micro) { return (micro * kShowStepsPerSecond + 500000) / 1000000; }
 
 }  // namespace
 
@@ -89,7 +88,7 @@ std::optional<std::int64_t> ResolveStartAt(const TStartAt& start, const TShowTim
 }
 
 std::string StartAtRangeError(const TStartAt& start, const TShowTimeline& timeline) {
-  const std::int64_t centis = timeline.Length * 100 / kStepsPerSecond;
+  const std::int64_t centis = timeline.Length * 100 / kShowStepsPerSecond;
   char length[32];
   std::snprintf(length, sizeof length, "%lld:%02lld.%02lld", static_cast<long long>(centis / 6000),
                 static_cast<long long>(centis / 100 % 60), static_cast<long long>(centis % 100));

@@ -3,6 +3,7 @@
 
 #include "app/SoundtrackTaker.h"
 #include "app/VideoLibrary.h"
+#include "sequencing/ShowTimeline.h"
 
 namespace vt {
 
@@ -18,7 +19,7 @@ TVideoTaker::TVideoTaker(const std::string& path, int scale, std::int64_t firstS
   settings.SampleRate = TOfflineSoundtrack::kSampleRate;
   settings.Channels = TOfflineSoundtrack::kChannels;
   Writer_ = OpenVideoOutput(path, settings);
-  if (firstStep > 0) Soundtrack_.SetModulePosition(static_cast<double>(firstStep) / kVideoFramesPerSecond);
+  if (firstStep > 0) Soundtrack_.SetModulePosition(ShowSeconds(firstStep));
   Soundtrack_.Start(*Writer_, 0);
 }
 

@@ -15,6 +15,11 @@ namespace vt {
 
 class TDemoMain;
 
+// Positions in the show are counts of process steps, 60 a second; the
+// music's are seconds.
+inline constexpr std::int64_t kShowStepsPerSecond = 60;
+inline double ShowSeconds(std::int64_t steps) { return static_cast<double>(steps) / kShowStepsPerSecond; }
+
 struct TShowTimeline {
   // Per scene: the step count whose frame first shows the scene's picture
   // (its transition in has begun); 0 for the first scene.
