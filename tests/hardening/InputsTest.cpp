@@ -27,6 +27,9 @@ using Clock = std::chrono::steady_clock;
 
 constexpr double kMessageSeconds = 2;
 constexpr long kRssLimitKiB = 100 * 1024;
+// A live run also holds the checkpoint builder's copy of the show and its
+// checkpoints (about 35 MiB): the live run's budget.
+constexpr long kLiveRssLimitKiB = 128 * 1024;
 constexpr off_t kSparseBytes = 10LL << 30;
 
 enum class TStandIn { Fifo, Sparse, Folder };
@@ -294,7 +297,7 @@ TEST(HugeTerminal, IsDrawnOnWithASmallScreenBuffer) {
               run.Output.size());
   EXPECT_FALSE(run.TimedOut);
   EXPECT_EQ(ShellStatus(run.WaitStatus), 0);
-  EXPECT_LT(run.Usage.ru_maxrss, kRssLimitKiB);
+  EXPECT_LT(run.Usage.ru_maxrss, kLiveRssLimitKiB);
   EXPECT_NE(run.Output.find("\x1b[?1049h"), std::string::npos) << "never showed the picture";
   EXPECT_GT(run.Output.size(), 100'000u) << "frames drawn";
   EXPECT_TRUE(SameModes(run.Before, run.After));
