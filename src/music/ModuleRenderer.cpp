@@ -10,6 +10,7 @@ TModuleRenderer::TModuleRenderer() = default;
 TModuleRenderer::~TModuleRenderer() = default;
 
 bool TModuleRenderer::Load(std::string_view fileName) {
+  FileName_ = std::string(fileName);
   Module_ = OpenShowModule(fileName, Log_);
   Ended_ = false;
   return Module_ != nullptr;
@@ -22,6 +23,11 @@ double TModuleRenderer::Seconds() const { return Module_ ? Module_->get_duration
 void TModuleRenderer::SetPositionSeconds(double seconds) noexcept {
   if (!Module_) return;
   try {
+    // A module moved while it plays keeps its sounding notes and ramps them
+    // out, so what follows depends on what played before; a fresh copy
+    // moved there sounds as the module played from that moment. The old
+    // one stays when the file no longer opens.
+    if (std::unique_ptr<openmpt::module> fresh = OpenShowModule(FileName_, Log_)) Module_ = std::move(fresh);
     Module_->set_position_seconds(seconds);
     Ended_ = seconds >= Module_->get_duration_seconds();
   } catch (...) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <span>
 #include <sstream>
+#include <string>
 #include <string_view>
 
 namespace openmpt {
@@ -36,8 +37,10 @@ class TModuleRenderer {
   // True once the module has played to its end or failed.
   bool Ended() const { return Ended_; }
   // Moves playback to `seconds` from the module's start (a position past
-  // its end ends it); a module that had ended plays again from there.
-  // Never throws.
+  // its end ends it), as a copy opened afresh from the file and moved
+  // there: the sound from then on is the module's from `seconds`, whatever
+  // played before. A module that had ended plays again from there. Never
+  // throws.
   void SetPositionSeconds(double seconds) noexcept;
 
   // Fills `out` with the next out.size() / kChannels frames and returns how
@@ -50,6 +53,7 @@ class TModuleRenderer {
   // The library's messages go here rather than to the terminal; it must
   // live as long as the module.
   std::ostringstream Log_;
+  std::string FileName_;  // reopened for a move
   std::unique_ptr<openmpt::module> Module_;
   bool Ended_ = false;
 };
