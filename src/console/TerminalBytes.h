@@ -1,6 +1,6 @@
 // The few byte forms the terminal encoder builds by hand (numbers and the
 // cursor moves), and the terminal state they move: written the same way by
-// the frame encoder and its row loop. The writers write at p and return
+// the full redraw and the changed cells. The writers write at p and return
 // the end; the caller's buffer is sized for the worst case.
 #pragma once
 

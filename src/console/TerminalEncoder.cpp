@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "console/Cp437.h"
+#include "console/CursorMoves.h"
 #include "console/TerminalBytes.h"
 #include "console/TerminalTables.h"
 #include "console/Utf8Text.h"
@@ -76,6 +77,7 @@ void TTerminalEncoder::SetColorMode(TColorMode mode) {
 void TTerminalEncoder::Reserve(std::size_t cells) {
   const std::size_t need = cells * kMaxCellBytes + kFrameOverhead;
   if (Out_.size() < need) Out_.resize(need);
+  Changes_.Reserve(cells);
   Term_.P = Out_.data();
 }
 
@@ -126,6 +128,14 @@ void TTerminalEncoder::PlaceCursor(TCoord cursor) {
   }
 }
 
+void TTerminalEncoder::SetTabStops() {
+  Put("\x1b[3g");  // all cleared
+  for (std::int32_t col = kTabWidth; col < View_.Terminal.X; col += kTabWidth) {
+    MoveTo(Term_, col, 0);
+    Put("\x1bH");
+  }
+}
+
 void TTerminalEncoder::DrawRun(const TConsoleCell* row, std::int32_t from, std::int32_t to,
                                std::int32_t screenRow) {
   MoveTo(Term_, View_.Screen.X + from, screenRow);
@@ -154,6 +164,7 @@ std::string_view TTerminalEncoder::EncodeCells(std::span<const Cell> cells, TCoo
     // current background.
     Put("\x1b[0m\x1b[2J");
     Term_ = TTermState{.P = Term_.P};  // cursor and pen unknown
+    SetTabStops();
     BlockFore_ = BlockBack_ = kUnknownColor;
     CursorShown_ = -1;
     for (std::int32_t r = 0; r < viewport.Size.Y; ++r) {

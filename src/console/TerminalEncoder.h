@@ -1,8 +1,7 @@
 // Turns a buffer of console cells (or of 24-bit half blocks) into the bytes
-// a terminal needs to show it: a full redraw, or only what changed since
-// the last frame. Colour
-// sequences are sent only when the colours change and cursor moves only
-// where they are shorter than re-sending cells. All output goes into one
+// a terminal needs to show it: a full redraw, or only the cells that look
+// different from the last frame, sent in colour groups (ChangeOrder.h)
+// with the shortest cursor moves between them. All output goes into one
 // buffer reused from frame to frame. Host-independent: the terminal host
 // writes the bytes to the tty, the recorder into a file.
 #pragma once
@@ -14,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/ChangeOrder.h"
 #include "console/ConsoleHost.h"
 #include "console/TerminalBytes.h"
 
@@ -97,6 +97,9 @@ class TTerminalEncoder {
   void Put(std::string_view s);
   void PutCells(const TConsoleCell* cells, std::int32_t count);
   void PlaceCursor(TCoord cursor);
+  // Tab stops every kTabWidth columns, whatever the terminal had: the
+  // changed cells' moves count on them.
+  void SetTabStops();
   template <typename Cell>
   std::string_view EncodeCells(std::span<const Cell> cells, TCoord bufferSize, const TViewport& viewport,
                                TCoord cursor, std::vector<Cell>& last);
@@ -106,7 +109,7 @@ class TTerminalEncoder {
   void PutBlock(const TBlockCell& cell);
   // The changed cells of the viewport's rows (buffer rows of stride
   // cells), written; last takes them in. Only after a full redraw of the
-  // viewport: the cursor and pen are known.
+  // viewport: the cursor, the pen and the tab stops are known.
   void DrawChangedRows(const TConsoleCell* cells, TConsoleCell* last, std::int32_t stride);
   void DrawChangedRows(const TBlockCell* cells, TBlockCell* last, std::int32_t stride);
 
@@ -122,6 +125,7 @@ class TTerminalEncoder {
   static constexpr std::uint32_t kUnknownColor = 0xFFFFFFFFu;
   std::uint32_t BlockFore_ = kUnknownColor;
   std::uint32_t BlockBack_ = kUnknownColor;
+  TChangeOrder Changes_;            // the changed cells of a frame, grouped
   std::vector<char> Out_;           // reused output buffer
   terminal::TTermState Term_;       // where the bytes go, the terminal's cursor and pen
   int CursorShown_ = -1;  // -1 unknown, 0 hidden, 1 shown

@@ -40,35 +40,6 @@ static TColorSeqs MakeSeqs() {
 
 const TColorSeqs kSeqs = MakeSeqs();
 
-static TPairLengths MakePairLengths() {
-  TPairLengths t{};
-  for (int m = 0; m < 2; ++m)
-    for (int pen = 0; pen < 256; ++pen)
-      for (int a = 0; a < 256; ++a) {
-        const TColorSeq* q = SeqFor(m, pen, static_cast<std::uint32_t>(a));
-        t.Length[m][pen][a] = q ? q->Length : 0;
-      }
-  return t;
-}
-
-const TPairLengths kPairLengths = MakePairLengths();
-
-static const TColorSeq kNoSeq{};
-
-// Filled in place (a megabyte: not for the stack), after kSeqs above.
-static TPairSeqs gPairSeqs;
-static const bool kPairSeqsFilled = [] {
-  for (int m = 0; m < 2; ++m)
-    for (int pen = 0; pen < 256; ++pen)
-      for (int a = 0; a < 256; ++a) {
-        const TColorSeq* q = SeqFor(m, pen, static_cast<std::uint32_t>(a));
-        gPairSeqs.Seq[m][pen][a] = q ? q : &kNoSeq;
-      }
-  return true;
-}();
-
-const TPairSeqs& kPairSeqs = gPairSeqs;
-
 const TColorSeq* SeqFor(int mode, std::int32_t pen, std::uint32_t attr) {
   if (pen < 0) return &kSeqs.Both[mode][attr];
   const std::uint32_t diff = (attr ^ static_cast<std::uint32_t>(pen)) & 0xFF;

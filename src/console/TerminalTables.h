@@ -1,5 +1,5 @@
 // The colour sequences the terminal encoder sends, complete and per colour
-// mode, with the tables that pick them and weigh them by length.
+// mode, and the choice between them.
 #pragma once
 
 #include <cstdint>
@@ -21,22 +21,6 @@ struct TColorSeqs {
   TColorSeq Back[2][16];
 };
 extern const TColorSeqs kSeqs;
-
-// The sequence length from a known pen to an attribute, by both low
-// bytes (0 where they are the same): one load where the gap fill weighs
-// its cells.
-struct TPairLengths {
-  std::uint8_t Length[2][256][256];
-};
-extern const TPairLengths kPairLengths;
-
-// The same by pointer, by both low bytes: the sequence from a known pen
-// to an attribute (an empty one where they are the same). One load picks
-// the sequence where the row loop changes colours.
-struct TPairSeqs {
-  const TColorSeq* Seq[2][256][256];
-};
-extern const TPairSeqs& kPairSeqs;
 
 // The parameters of a one-colour sequence, without ESC [ and m.
 inline std::string_view Parameters(const TColorSeq& q) { return {q.Text + 2, q.Length - 3u}; }

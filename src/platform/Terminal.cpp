@@ -116,6 +116,9 @@ bool EnterInputMode(int fd) noexcept {
   show.c_lflag |= ISIG;
   // Ctrl-S would otherwise freeze the output, and the show with it.
   show.c_iflag &= ~static_cast<tcflag_t>(IXON);
+  // The frames' bytes reach the terminal as written: LF only moves down
+  // (no CR added) and HT is not turned into spaces.
+  show.c_oflag &= ~static_cast<tcflag_t>(OPOST);
   show.c_cc[VMIN] = 0;
   show.c_cc[VTIME] = 0;
   if (tcsetattr(fd, TCSANOW, &show) != 0) return false;

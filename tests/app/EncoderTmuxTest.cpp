@@ -59,7 +59,9 @@ TEST(EncoderTmux, FramesShowTheBufferInAPane) {
       bytes += enc.EncodeFrame(cells, size, v, {-1, -1});
     }
     WriteText(dir.File("frames"), bytes);
-    TTmux tmux("cat " + dir.File("frames") + "; touch " + dir.File("done") + "; exec sleep 60", cols, rows);
+    // As the show writes to its terminal: no output processing (LF only
+    // moves down).
+    TTmux tmux("stty -opost; cat " + dir.File("frames") + "; touch " + dir.File("done") + "; exec sleep 60", cols, rows);
     ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(dir.File("done")); }, 20));
     TVtermScreen term(cols, rows);
     std::istringstream lines(tmux.Capture(true));

@@ -23,8 +23,8 @@ constexpr std::int64_t kLastStart = kTimeStart;
 
 std::int64_t StepTime(std::int64_t step) { return step * 1'000'000 / 60; }
 
-// The number of steps (1 .. kSteps - 1) after which `late` does not show
-// the cells `whole` shows `start` steps later; the last step's events also
+// The number of steps (1 .. kSteps - 1) after which `late` does not look
+// like the cells `whole` shows `start` steps later; the last step's events also
 // give the terminal back, so it is not compared.
 int DifferentSteps(test::TReplay& whole, test::TReplay& late, std::int64_t start) {
   int failed = 0;
@@ -33,7 +33,7 @@ int DifferentSteps(test::TReplay& whole, test::TReplay& late, std::int64_t start
     const test::TVtermScreen& shown = late.Until(StepTime(j));
     bool same = true;
     for (int y = 0; y < 50 && same; ++y) {
-      for (int x = 0; x < 80 && same; ++x) same = shown.Cell(x, y) == expected.Cell(x, y);
+      for (int x = 0; x < 80 && same; ++x) same = test::LookSame(shown.At(x, y), expected.At(x, y));
     }
     if (!same && ++failed <= 3) ADD_FAILURE() << "from " << start << ": step " << start + j << " differs";
   }

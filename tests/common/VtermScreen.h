@@ -70,8 +70,13 @@ class TVtermScreen {
 };
 
 // Whether two cells as read back look the same to a viewer: the same
-// character and the colours of it that show (ShownColours) equal.
+// character and the colours of it that show (ShownColours) equal, or both
+// solid (a space or a full block) in the same colour.
 inline bool LookSame(const TVtermScreen::TShown& a, const TVtermScreen::TShown& b) {
+  if (IsSolid(a.Char) && IsSolid(b.Char)) {
+    auto colour = [](const TVtermScreen::TShown& s) { return ShownColours(s.Char).Back ? s.Back : s.Fore; };
+    return colour(a) == colour(b);
+  }
   const TShownColours shown = ShownColours(a.Char);
   return a.Char == b.Char && (!shown.Fore || a.Fore == b.Fore) && (!shown.Back || a.Back == b.Back);
 }

@@ -164,8 +164,9 @@ INSTANTIATE_TEST_SUITE_P(
 bool AllBlack(const TVtermScreen& screen) {
   for (int y = 0; y < screen.Rows(); ++y) {
     for (int x = 0; x < screen.Columns(); ++x) {
-      const TConsoleCell c = screen.Cell(x, y);
-      if (c.Attr == 0xFFFF || (c.Attr >> 4) != 0 || (c.Char != ' ' && (c.Attr & 0x0F) != 0)) return false;
+      const TVtermScreen::TShown c = screen.At(x, y);
+      const TShownColours shown = ShownColours(c.Char);
+      if ((shown.Fore && c.Fore != 0) || (shown.Back && c.Back != 0)) return false;
     }
   }
   return true;
