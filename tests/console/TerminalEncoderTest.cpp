@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <random>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -284,54 +286,85 @@ TEST(TerminalEncoder, RandomHalfBlockFramesInEveryLayoutShowTheBuffer) {
   }
 }
 
-// Every way a gap of 1 to 4 unchanged cells between two changed ones can
-// look: characters of 1, 2 and 3 UTF-8 bytes, each gap cell in the pen's
-// colours or another foreground, background (a bright one: a longer
-// sequence) or both, the changed cell in the pen's colours or not. Whether
-// the gap is re-sent or jumped, the terminal shows the buffer. Both
-// answers occur, also for gaps in other colours than the pen's: the cases
-// reach both ways of crossing a gap.
-TEST(TerminalEncoder, EveryGapFilledOrJumpedShowsTheBuffer) {
-  constexpr std::uint16_t kPen = 0x17;
-  const std::uint8_t chars[] = {'a', 0xFF, 0xB0};  // 1, 2 and 3 bytes
-  const std::uint16_t gapAttrs[] = {kPen, 0x1F, 0x97, 0xCE};
-  const std::uint16_t changedAttrs[] = {kPen, 0x1E, 0x47, 0xCE};
-  const TCoord size{12, 2};
-  const TViewport v = PlaceViewport(size, {0, 0, size.X - 1, size.Y - 1}, size, TPlacement::plTopLeft);
-  int filled = 0, jumped = 0, filledInOtherColours = 0;
+// Two changed cells, in one colour group or two, at every pair of places
+// on a grid of columns (around tab stops, the last column) and rows, over
+// a dithered frame whose cells the encoder may write again in between:
+// whichever way the cursor takes from the one to the other, the terminal
+// shows the buffer. The viewport is centred in a terminal of a width no
+// multiple of 8, and every kind of way is taken somewhere.
+TEST(TerminalEncoder, EveryWayBetweenTwoChangesShowsTheBuffer) {
+  const TCoord size{37, 12}, terminal{41, 15};
+  const TViewport v = PlaceViewport(size, {0, 0, size.X - 1, size.Y - 1}, terminal, TPlacement::plCentre);
+  const int cols[] = {0, 1, 2, 4, 5, 6, 7, 13, 14, 22, 30, 33, 35, 36};
+  const int rows[] = {0, 1, 3, 4, 5, 6, 11};
+  // A dithered frame: shades, spaces and full blocks in two colour pairs.
+  std::vector<TConsoleCell> before(static_cast<std::size_t>(size.X) * size.Y);
+  std::mt19937 rng(7);
+  const TConsoleCell kinds[] = {{0xB0, 0, 0x1E}, {0xB2, 0, 0x1E}, {' ', 0, 0x10}, {0xDB, 0, 0x0E},
+                                {0xB1, 0, 0x4A}, {'a', 0, 0x1E}};
+  for (TConsoleCell& c : before) c = kinds[rng() % 6];
+  // A control character, or the final of a cursor sequence.
+  const std::pair<const char*, char> ways[] = {{"HT", '\t'},     {"BS", '\b'},  {"LF", '\n'}, {"CR", '\r'},
+                                               {"forward", 'C'}, {"down", 'B'}, {"up", 'A'},  {"absolute", 'H'}};
+  const std::regex cursorSequence("\x1b\\[[0-9;]*([ABCH])");
+  std::map<std::string, int> taken;
+  for (const TColorMode mode : kModes) {
+    TTerminalEncoder enc(mode);
+    TVtermScreen term(terminal.X, terminal.Y);
+    for (const std::uint16_t secondAttr : {std::uint16_t{0x1E}, std::uint16_t{0x4A}}) {
+      for (const int r1 : rows)
+        for (const int c1 : cols)
+          for (const int r2 : rows)
+            for (const int c2 : cols) {
+              if (r1 == r2 && c1 == c2) continue;
+              std::vector<TConsoleCell> after = before;
+              after[static_cast<std::size_t>(r1) * size.X + c1] = {'X', 0, 0x1E};
+              after[static_cast<std::size_t>(r2) * size.X + c2] = {'Y', 0, secondAttr};
+              enc.Invalidate();
+              term.Feed(enc.EncodeFrame(before, size, v, {-1, -1}));
+              const std::string bytes(enc.EncodeFrame(after, size, v, {-1, -1}));
+              term.Feed(bytes);
+              ASSERT_TRUE(Shows(term, mode, after, size, v, {-1, -1}))
+                  << "X at " << c1 << "," << r1 << ", Y at " << c2 << "," << r2 << " attribute " << secondAttr;
+              std::string finals;
+              for (std::sregex_iterator m(bytes.begin(), bytes.end(), cursorSequence), end; m != end; ++m)
+                finals += (*m)[1].str();
+              for (const auto& [name, mark] : ways)
+                taken[name] += (mark < ' ' ? bytes : finals).find(mark) != std::string::npos;
+            }
+    }
+  }
+  for (const auto& [name, mark] : ways) EXPECT_GT(taken[name], 0) << name << " never taken";
+}
+
+// In a changed frame of a dithered picture each colour pair is set once:
+// no more colour sequences than colour pairs among the changed cells.
+TEST(TerminalEncoder, ChangedCellsAreSentInColourGroups) {
+  const TCoord size{80, 50};
+  const TViewport v = PlaceViewport(size, {0, 0, 79, 49}, size, TPlacement::plTopLeft);
+  std::mt19937 rng(3);
+  const std::uint8_t shades[] = {0xB0, 0xB1, 0xB2};
+  auto dithered = [&] {
+    return TConsoleCell{shades[rng() % 3], 0, static_cast<std::uint16_t>(rng() % 4 | (rng() % 3) << 4)};
+  };
+  std::vector<TConsoleCell> cells(4000);
+  for (TConsoleCell& c : cells) c = dithered();
   for (const TColorMode mode : kModes) {
     TTerminalEncoder enc(mode);
     TVtermScreen term(size.X, size.Y);
-    for (int gap = 1; gap <= 4; ++gap) {
-      int kinds = 1;
-      for (int g = 0; g < gap; ++g) kinds *= 12;
-      for (int kind = 0; kind < kinds; ++kind) {
-        std::vector<TConsoleCell> before(static_cast<std::size_t>(size.X) * size.Y, TConsoleCell{' ', 0, 0x07});
-        bool otherColours = false;
-        for (int g = 0, k = kind; g < gap; ++g, k /= 12) {
-          before[2 + g] = {chars[k % 3], 0, gapAttrs[k % 12 / 3]};
-          otherColours |= gapAttrs[k % 12 / 3] != kPen;
-        }
-        for (const std::uint16_t changed : changedAttrs) {
-          std::vector<TConsoleCell> after = before;
-          after[1] = {'X', 0, kPen};
-          after[2 + gap] = {'Y', 0, changed};
-          enc.Invalidate();
-          term.Feed(enc.EncodeFrame(before, size, v, {-1, -1}));
-          const std::string bytes(enc.EncodeFrame(after, size, v, {-1, -1}));
-          term.Feed(bytes);
-          ASSERT_TRUE(Shows(term, mode, after, size, v, {-1, -1}))
-              << "gap " << gap << " kind " << kind << " changed attribute " << changed;
-          const bool fill = bytes.find('C') == std::string::npos;
-          (fill ? filled : jumped)++;
-          filledInOtherColours += fill && otherColours;
-        }
-      }
+    term.Feed(enc.EncodeFrame(cells, size, v, {-1, -1}));
+    for (int i = 0; i < 1500; ++i) cells[rng() % 4000] = dithered();
+    const std::string bytes(enc.EncodeFrame(cells, size, v, {-1, -1}));
+    term.Feed(bytes);
+    ASSERT_TRUE(Shows(term, mode, cells, size, v, {-1, -1}));
+    std::size_t colourSequences = 0;
+    for (std::size_t at = bytes.find("\x1b["); at != std::string::npos; at = bytes.find("\x1b[", at + 1)) {
+      const std::size_t end = bytes.find_first_not_of("0123456789;", at + 2);
+      colourSequences += end != std::string::npos && bytes[end] == 'm';
     }
+    EXPECT_LE(colourSequences, 12u) << "12 colour pairs";
+    EXPECT_GE(colourSequences, 6u);
   }
-  EXPECT_GT(filled, 100);
-  EXPECT_GT(filledInOtherColours, 10);
-  EXPECT_GT(jumped, 1000);
 }
 
 TEST(TerminalEncoder, ChangedFramesSendOnlyWhatChanged) {
