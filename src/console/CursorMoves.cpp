@@ -82,16 +82,12 @@ const std::array<std::array<TShortBytes, kForwardWayGaps>, kTabWidth> kForwardWa
   return t;
 }();
 
-void Travel(TTermState& t, std::int32_t col, std::int32_t row, std::int32_t lastCol) {
-  if (t.Row < 0) {
-    Jump(t, col, row);
-    return;
-  }
+char* WriteTravel(char* p, const TCursorAt& at, std::int32_t col, std::int32_t row, std::int32_t lastCol) {
   const auto to = static_cast<std::uint32_t>(col);
   const auto last = static_cast<std::uint32_t>(lastCol);
-  const std::uint32_t lead = t.Wrap ? 1 : 0;  // the CR
-  const auto from = static_cast<std::uint32_t>(t.Wrap ? 0 : t.Col);
-  const std::int32_t rows = row - t.Row;
+  const std::uint32_t lead = at.Wrap ? 1 : 0;  // the CR
+  const auto from = static_cast<std::uint32_t>(at.Wrap ? 0 : at.Col);
+  const std::int32_t rows = row - at.Row;
   const auto rowCount = static_cast<std::uint32_t>(rows < 0 ? -rows : rows);
   // LFs up to 4 rows down: ESC [ n B is no shorter.
   const bool feeds = rows > 0 && rows <= 4;
@@ -104,40 +100,35 @@ void Travel(TTermState& t, std::int32_t col, std::int32_t row, std::int32_t last
   if (to > from) {
     tabs = TabsTo(from, to, last);
     along = tabs.Tabs + tabs.Back;
-    if (SequenceLength(to - from) < along) {
+    if (along > 3 && SequenceLength(to - from) < along) {
       forward = true;
       along = SequenceLength(to - from);
     }
   } else if (to < from) {
     tabs = {0, from - to};
     along = from - to;
-    const TTabs fromStart = to == 0 ? TTabs{0, 0} : TabsTo(0, to, last);
-    if (1 + fromStart.Tabs + fromStart.Back < along) {
-      cr = true;
-      tabs = fromStart;
-      along = 1 + fromStart.Tabs + fromStart.Back;
+    if (along > 2) {
+      const TTabs fromStart = to == 0 ? TTabs{0, 0} : TabsTo(0, to, last);
+      if (1 + fromStart.Tabs + fromStart.Back < along) {
+        cr = true;
+        tabs = fromStart;
+        along = 1 + fromStart.Tabs + fromStart.Back;
+      }
     }
   }
-  if (MoveToLength(to, static_cast<std::uint32_t>(row)) < lead + vertical + along) {
-    t.P = WriteMoveTo(t.P, col, row);
-  } else {
-    if (lead) *t.P++ = '\r';
-    if (feeds) {
-      t.P = WriteRepeated(t.P, '\n', rowCount);
-    } else if (rows != 0) {
-      t.P = WriteSequence(t.P, rowCount, rows < 0 ? 'A' : 'B');
-    }
-    if (forward) {
-      t.P = WriteSequence(t.P, to - from, 'C');
-    } else {
-      if (cr) *t.P++ = '\r';
-      t.P = WriteRepeated(t.P, '\t', tabs.Tabs);
-      t.P = WriteRepeated(t.P, '\b', tabs.Back);
-    }
+  // The absolute move is at least 3 bytes.
+  const std::uint32_t relative = lead + vertical + along;
+  if (relative > 3 && MoveToLength(to, static_cast<std::uint32_t>(row)) < relative) return WriteMoveTo(p, col, row);
+  if (lead) *p++ = '\r';
+  if (feeds) {
+    p = WriteRepeated(p, '\n', rowCount);
+  } else if (rows != 0) {
+    p = WriteSequence(p, rowCount, rows < 0 ? 'A' : 'B');
   }
-  t.Col = col;
-  t.Row = row;
-  t.Wrap = false;
+  if (forward) return WriteSequence(p, to - from, 'C');
+  if (cr) *p++ = '\r';
+  p = WriteRepeated(p, '\t', tabs.Tabs);
+  return WriteRepeated(p, '\b', tabs.Back);
 }
 
 }  // namespace vt::terminal

@@ -39,11 +39,17 @@ inline bool ForwardWayFits(std::int32_t gap, std::int32_t col, std::int32_t last
   return gap < kForwardWayGaps && (col + kTabWidth - 1) / kTabWidth * kTabWidth <= lastCol;
 }
 
-// To (col, row) from anywhere: first up or down (LFs, or ESC [ n B / A),
-// then along the row (HTs and BSs, a CR and HTs, or ESC [ n C); or the
-// absolute move. After a pending wrap the way starts with a CR, the one
-// control every terminal reads the same there. With the cursor unknown,
-// the absolute move.
-void Travel(TTermState& t, std::int32_t col, std::int32_t row, std::int32_t lastCol);
+// Where the cursor is (known), for the moves.
+struct TCursorAt {
+  std::int32_t Col, Row;
+  bool Wrap;  // at the last column, a wrap pending
+};
+
+// The bytes to (col, row) from at: first up or down (LFs, or ESC [ n B /
+// A), then along the row (HTs and BSs, a CR and HTs, or ESC [ n C); or the
+// absolute move, whichever is shortest, control characters winning ties.
+// After a pending wrap the way starts with a CR, the one control every
+// terminal reads the same there.
+char* WriteTravel(char* p, const TCursorAt& at, std::int32_t col, std::int32_t row, std::int32_t lastCol);
 
 }  // namespace vt::terminal

@@ -1,7 +1,7 @@
 // The changed cells of the viewport against the last frame: found a
 // vector at a time, kept where they look different (ShownColours), sent
 // in colour groups (TChangeOrder) with the shortest cursor moves between
-// them (Travel), taken into the last frame; one call a frame.
+// them (WriteTravel), taken into the last frame; one call a frame.
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -245,7 +245,10 @@ void WriteChanges(TTermState& term, std::span<const TChange> changes, std::int32
         t.Col = col;
       }
     } else {
-      Travel(t, col, row, lastCol);
+      t.P = WriteTravel(t.P, {t.Col, t.Row, t.Wrap}, col, row, lastCol);
+      t.Col = col;
+      t.Row = row;
+      t.Wrap = false;
     }
     t.P = PutChar(t.P, c.Char);
     if (col >= lastCol) {
