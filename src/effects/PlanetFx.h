@@ -90,6 +90,11 @@ class TPlanetMapper {
   const TMapPoint& Point(std::int32_t column, std::int32_t row) const;
   const TMapSpan& Span(std::int32_t row) const { return Spans_.at(static_cast<std::size_t>(row)); }
 
+  // a brought into [0, width) for a whole width of 1 or more: repeatedly adding
+  // or taking away width, with the same result as those steps however far
+  // a lies outside (a value beyond 64 widths is first reduced by fmod).
+  static double WrapColumn(double a, double width);
+
   // Byte-wise c0 + (c1 - c0) f, rounded half to even (all four bytes).
   static std::uint32_t LerpColor(std::uint32_t c0, std::uint32_t c1, double f);
   // Colour bytes times shade / 256; the alpha byte becomes 0.

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <random>
 #include <vector>
 
 #include "base/StateVisitor.h"
@@ -327,6 +328,34 @@ TEST(PlanetMapperColors, ShadedTexelIsTheLerpThenTheScaleForEveryBytePair) {
           }
         }
       }
+    }
+  }
+}
+
+TEST(PlanetMapperColumns, WrapColumnEqualsSteppingByTheWidthOneStepAtATime) {
+  // The steps themselves, against the jump: values near every multiple of
+  // the width (one ulp either side, tiny fractions below 0 that round up to
+  // the width), and random columns plus offsets as far as the steps go.
+  const auto stepped = [](double a, double width) {
+    if (std::abs(a) > 64.0 * width) a = std::fmod(a, width);
+    while (a < 0.0) a += width;
+    while (a >= width) a -= width;
+    return a;
+  };
+  std::mt19937_64 random(7);
+  for (const double width : {1.0, 3.0, 92.0, 100.0, 4096.0}) {
+    std::vector<double> values = {0.0, -0.0, 1e-300, -1e-300, -1e-17, -1e-15, width, -width};
+    for (int n = -70; n <= 70; ++n) {
+      const double m = n * width;
+      for (const double v : {m, std::nextafter(m, -1e300), std::nextafter(m, 1e300), m + 0.5, m - 1e-13})
+        values.push_back(v);
+    }
+    std::uniform_real_distribution<double> column(0.0, 2.0 * width), offset(-80.0 * width, 80.0 * width);
+    for (int i = 0; i < 200000; ++i) values.push_back(column(random) + offset(random));
+    for (const double a : values) {
+      const double want = stepped(a, width), got = TPlanetMapper::WrapColumn(a, width);
+      ASSERT_TRUE(got == want && std::signbit(got) == std::signbit(want))
+          << std::hexfloat << a << " width " << width << ": " << got << " for " << want;
     }
   }
 }
