@@ -143,4 +143,10 @@ class TPlanetMapper {
   double LightZ_ = 0.0;
 };
 
+namespace planet {
+// TPlanetMapper::ShadedTexel on the AVX2 path, for the tests that hold it
+// to the other; only where HaveAvx2() answers true.
+std::uint32_t ShadedTexelAvx2(std::uint32_t c0, std::uint32_t c1, double f, std::int32_t shade);
+}  // namespace planet
+
 }  // namespace vt

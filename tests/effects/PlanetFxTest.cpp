@@ -10,6 +10,7 @@
 #include <random>
 #include <vector>
 
+#include "base/Cpu.h"
 #include "base/StateVisitor.h"
 
 namespace vt {
@@ -312,9 +313,10 @@ TEST(PlanetMapperColors, LerpRoundsHalvesToEvenAndScaleDropsAlpha) {
 TEST(PlanetMapperColors, ShadedTexelIsTheLerpThenTheScaleForEveryBytePair) {
   // All 256 x 256 pairs of texel bytes in each byte position (the other
   // bytes fixed), at fractions with exact halves, ties and long fractions,
-  // for shades at and beyond both ends.
+  // for shades at and beyond both ends; the plain and the AVX2 path.
   const double fractions[] = {0.0, 0.25, 0.5, 0.75, 0.1, 1.0 / 3.0, 0.999999999, 0.4999999999999999};
   const std::int32_t shades[] = {-5, 0, 8, 128, 255, 300};
+  const bool avx2 = HaveAvx2();  // the vector path is held to it where it runs
   for (int k = 0; k < 4; ++k) {
     for (std::uint32_t a = 0; a < 256; ++a) {
       for (std::uint32_t b = 0; b < 256; ++b) {
@@ -322,9 +324,13 @@ TEST(PlanetMapperColors, ShadedTexelIsTheLerpThenTheScaleForEveryBytePair) {
         const std::uint32_t c1 = (0x17E2A901u & ~(0xFFu << (8 * k))) | (b << (8 * k));
         for (double f : fractions) {
           for (std::int32_t s : shades) {
-            ASSERT_EQ(TPlanetMapper::ShadedTexel(c0, c1, f, s),
-                      TPlanetMapper::ScaleColor(TPlanetMapper::LerpColor(c0, c1, f), s))
+            const std::uint32_t want = TPlanetMapper::ScaleColor(TPlanetMapper::LerpColor(c0, c1, f), s);
+            ASSERT_EQ(TPlanetMapper::ShadedTexel(c0, c1, f, s), want)
                 << std::hex << c0 << " " << c1 << " f " << f << " shade " << std::dec << s;
+            if (avx2) {
+              ASSERT_EQ(planet::ShadedTexelAvx2(c0, c1, f, s), want)
+                  << "AVX2 " << std::hex << c0 << " " << c1 << " f " << f << " shade " << std::dec << s;
+            }
           }
         }
       }
