@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 #include <filesystem>
+#include <random>
+#include <string_view>
 
 #include "base/Exception.h"
 #include "common/FileBytes.h"
@@ -90,6 +92,30 @@ TEST(AsciicastWriter, EscapesEveryShortSequenceAsReadingCodePointsDoes) {
         const std::string text = pair + static_cast<char>(b2) + "\x90z";
         ASSERT_EQ(TAsciicastWriter::JsonString(text), JsonByCodePoints(text)) << b0 << " " << b1 << " " << b2;
       }
+    }
+  }
+}
+
+TEST(AsciicastWriter, EscapesLongTextsAsReadingCodePointsDoes) {
+  // Runs of plain text of every length up to past 32 between the bytes that
+  // stop a run, as terminal output has them (escapes, block glyphs,
+  // quotes), and random bytes; each text also cut off at every end.
+  const std::string stops[] = {"\x1b", "\"", "\\", "\x7f", "\xe2\x96\x91", "\xc2\x85", "\xc3\xa9",
+                               "\xf0\x9f\x98\x80", "\xe2\x96", "\x80", "\xff", "\n"};
+  std::mt19937 random(5);
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    while (text.size() < 200) {
+      if (round % 4 == 3) {
+        text += static_cast<char>(random());
+        continue;
+      }
+      text.append(random() % 40, static_cast<char>('a' + random() % 26));
+      text += stops[random() % std::size(stops)];
+    }
+    for (std::size_t end = text.size() - 40; end <= text.size(); ++end) {
+      const std::string_view cut(text.data(), end);
+      ASSERT_EQ(TAsciicastWriter::JsonString(cut), JsonByCodePoints(cut)) << "round " << round << " end " << end;
     }
   }
 }

@@ -5,6 +5,10 @@
 #include <cinttypes>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "base/Exception.h"
 #include "console/Cp437.h"
 #include "console/Utf8Text.h"
@@ -39,7 +43,7 @@ char* WriteControl(char* out, char32_t code) {
 
 // A JSON string (RFC 8259) of UTF-8 text: quote and backslash escaped,
 // control characters (C0, DEL, C1) as \u00XX, invalid bytes as U+FFFD, so
-// any bytes give valid JSON. Writes at most JsonRoom(size) bytes from out
+// any bytes give valid JSON. Writes within JsonRoom(size) bytes from out
 // and returns the end. The common two- and three-byte sequences are checked
 // here; the rest are read by ReadUtf8.
 char* WriteJsonString(char* out, std::string_view text) {
@@ -47,6 +51,25 @@ char* WriteJsonString(char* out, std::string_view text) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t size = text.size();
   for (std::size_t at = 0; at < size;) {
+#if defined(__SSE2__)
+    // Sixteen bytes at a time up to the first one that is not copied as it
+    // is (signed, the bytes from 0x80 up are below 0x20 too). The store may
+    // run past the copied bytes: the room has it, and what follows
+    // overwrites it.
+    while (at + 16 <= size) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+      const __m128i special =
+          _mm_or_si128(_mm_or_si128(_mm_cmplt_epi8(v, _mm_set1_epi8(0x20)), _mm_cmpeq_epi8(v, _mm_set1_epi8(0x7F))),
+                       _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'))));
+      const auto mask = static_cast<unsigned>(_mm_movemask_epi8(special));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
+      const std::size_t plain = mask == 0 ? 16 : static_cast<std::size_t>(__builtin_ctz(mask));
+      out += plain;
+      at += plain;
+      if (mask != 0) break;
+    }
+    if (at == size) break;
+#endif
     const unsigned char c = bytes[at];
     switch (kByteClasses.Of[c]) {
       case kCopy:
