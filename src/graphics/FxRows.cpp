@@ -8,6 +8,11 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+#include "base/Cpu.h"
 
 namespace vt {
 
@@ -40,8 +45,10 @@ inline __m128i TapPair(std::uint32_t p, std::uint32_t q) {
 // is not an integer lies at least 1 / d from the next one, more than the
 // division's error of at most s / d x 2^-23 in any rounding mode, so the
 // truncation equals s div d.
-void ConvolveRowSse2(const std::uint32_t* above, const std::uint32_t* row, const std::uint32_t* below,
-                     std::uint32_t* out, const TFxKernel* kernels, std::int32_t width) {
+}  // namespace
+
+void fx::ConvolveRowSse2(const std::uint32_t* above, const std::uint32_t* row, const std::uint32_t* below,
+                         std::uint32_t* out, const TFxKernel* kernels, std::int32_t width) {
   const __m128i zero = _mm_setzero_si128();
   for (std::int32_t x = 1; x + 1 < width; ++x) {
     const TFxKernel& k = kernels[x];
@@ -70,6 +77,53 @@ void ConvolveRowSse2(const std::uint32_t* above, const std::uint32_t* row, const
     out[x] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(bytes)) & 0x00FFFFFFu;
   }
 }
+
+namespace {
+
+#if defined(__x86_64__)
+// TapPair of (p0, q0) in the low lane and of (p1, q1) in the high one.
+[[gnu::always_inline]] inline __attribute__((target("avx2"))) __m256i TapPairs(std::uint32_t p0, std::uint32_t q0,
+                                                                             std::uint32_t p1, std::uint32_t q1) {
+  return _mm256_set_m128i(TapPair(p1, q1), TapPair(p0, q0));
+}
+
+// Two pixels a step, one in each 128-bit lane, with the same sums and
+// quotients; a pair with a divisor of 0 or below goes to the SSE2 routine.
+__attribute__((target("avx2"))) void ConvolveRowAvx2(const std::uint32_t* above, const std::uint32_t* row,
+                                                     const std::uint32_t* below, std::uint32_t* out,
+                                                     const TFxKernel* kernels, std::int32_t width) {
+  std::int32_t x = 1;
+  for (; x + 2 < width; x += 2) {
+    const TFxKernel& k0 = kernels[x];
+    const TFxKernel& k1 = kernels[x + 1];
+    if (k0.Divisor <= 0 || k1.Divisor <= 0) {
+      fx::ConvolveRowSse2(above + x - 1, row + x - 1, below + x - 1, out + x - 1, kernels + x - 1, 4);
+      continue;
+    }
+    const __m256i w = _mm256_set_m128i(_mm_loadu_si128(reinterpret_cast<const __m128i*>(k1.W)),
+                                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(k0.W)));
+    std::int32_t last0, last1;
+    std::memcpy(&last0, &k0.W[8], sizeof last0);
+    std::memcpy(&last1, &k1.W[8], sizeof last1);
+    __m256i s = _mm256_madd_epi16(TapPairs(above[x - 1], above[x], above[x], above[x + 1]), _mm256_shuffle_epi32(w, 0x00));
+    s = _mm256_add_epi32(s, _mm256_madd_epi16(TapPairs(above[x + 1], row[x - 1], above[x + 2], row[x]),
+                                              _mm256_shuffle_epi32(w, 0x55)));
+    s = _mm256_add_epi32(s, _mm256_madd_epi16(TapPairs(row[x], row[x + 1], row[x + 1], row[x + 2]),
+                                              _mm256_shuffle_epi32(w, 0xAA)));
+    s = _mm256_add_epi32(s, _mm256_madd_epi16(TapPairs(below[x - 1], below[x], below[x], below[x + 1]),
+                                              _mm256_shuffle_epi32(w, 0xFF)));
+    s = _mm256_add_epi32(s, _mm256_madd_epi16(TapPairs(below[x + 1], 0, below[x + 2], 0),
+                                              _mm256_set_m128i(_mm_set1_epi32(last1), _mm_set1_epi32(last0))));
+    const __m256i d = _mm256_set_m128i(_mm_set1_epi32(k1.Divisor), _mm_set1_epi32(k0.Divisor));
+    s = _mm256_min_epi32(_mm256_max_epi32(s, _mm256_setzero_si256()), _mm256_slli_epi32(d, 8));
+    const __m256i q = _mm256_cvttps_epi32(_mm256_div_ps(_mm256_cvtepi32_ps(s), _mm256_cvtepi32_ps(d)));
+    const __m256i bytes = _mm256_packus_epi16(_mm256_packs_epi32(q, q), q);
+    out[x] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm256_castsi256_si128(bytes))) & 0x00FFFFFFu;
+    out[x + 1] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm256_extracti128_si256(bytes, 1))) & 0x00FFFFFFu;
+  }
+  if (x + 1 < width) fx::ConvolveRowSse2(above + x - 1, row + x - 1, below + x - 1, out + x - 1, kernels + x - 1, 3);
+}
+#endif
 #endif
 
 }  // namespace
@@ -105,6 +159,9 @@ void ConvolveRowScalar(const std::uint32_t* above, const std::uint32_t* row, con
 
 void ConvolveRow(const std::uint32_t* above, const std::uint32_t* row, const std::uint32_t* below,
                  std::uint32_t* out, const TFxKernel* kernels, std::int32_t width) {
+#if defined(__x86_64__)
+  if (HaveAvx2()) return ConvolveRowAvx2(above, row, below, out, kernels, width);
+#endif
 #if defined(__SSE2__)
   ConvolveRowSse2(above, row, below, out, kernels, width);
 #else

@@ -1,6 +1,6 @@
 // The rows of the 3 x 3 pixel filter (TFxObject): one output row from three
-// rows of the unfiltered copy, a vector of weights a pixel where the
-// processor has one. Every result has alpha 0.
+// rows of the unfiltered copy, with vectors of weights where the processor
+// has them. Every result has alpha 0.
 #pragma once
 
 #include <cstdint>
@@ -22,10 +22,15 @@ namespace fx {
 void ConvolveRow(const std::uint32_t* above, const std::uint32_t* row, const std::uint32_t* below,
                  std::uint32_t* out, const TFxKernel* kernels, std::int32_t width);
 
-// The same row on the plain integer path, for the tests that hold the
-// vector path to it.
+// The same row on the plain integer path and on the SSE2 one (which
+// ConvolveRow takes where the processor has no AVX2), for the tests that
+// hold the vector paths to the plain one.
 void ConvolveRowScalar(const std::uint32_t* above, const std::uint32_t* row, const std::uint32_t* below,
                        std::uint32_t* out, const TFxKernel* kernels, std::int32_t width);
+#if defined(__SSE2__)
+void ConvolveRowSse2(const std::uint32_t* above, const std::uint32_t* row, const std::uint32_t* below,
+                     std::uint32_t* out, const TFxKernel* kernels, std::int32_t width);
+#endif
 
 }  // namespace fx
 }  // namespace vt

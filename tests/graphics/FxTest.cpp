@@ -7,6 +7,7 @@
 #include <cmath>
 #include <numbers>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "graphics/BitmapFx.h"
@@ -195,6 +196,15 @@ TEST(FilterQuotientTest, EqualsTheClampedQuotientForEveryDivisor) {
 namespace vt {
 namespace {
 
+// The row as the filter takes it (AVX2 where the processor has it) and
+// the SSE2 path below it.
+const std::pair<const char*, decltype(&fx::ConvolveRow)> kRowPaths[] = {
+    {"ConvolveRow", &fx::ConvolveRow},
+#if defined(__SSE2__)
+    {"SSE2", &fx::ConvolveRowSse2},
+#endif
+};
+
 TEST(FxRowsTest, TheRowQuotientIsTheClampedQuotientAroundEveryMultipleOfEveryDivisor) {
   // Rows of 255s with rows of 1s above and 0s below: a kernel's sum is
   // 255 (W3 + W4 + W5) + (W0 + W1 + W2), so each column can be given any sum.
@@ -222,10 +232,12 @@ TEST(FxRowsTest, TheRowQuotientIsTheClampedQuotientAroundEveryMultipleOfEveryDiv
     full.assign(sums.size(), 0xFFFFFFFFu);
     zeros.assign(sums.size(), 0u);
     out.assign(sums.size(), 0u);
-    fx::ConvolveRow(ones.data(), full.data(), zeros.data(), out.data(), kernels.data(), width);
-    for (std::size_t x = 1; x + 1 < sums.size(); ++x) {
-      const auto q = static_cast<std::uint32_t>(std::clamp(sums[x] / d, 0, 255));
-      ASSERT_EQ(out[x], q * 0x010101u) << sums[x] << " / " << d;
+    for (const auto& [name, convolve] : kRowPaths) {
+      convolve(ones.data(), full.data(), zeros.data(), out.data(), kernels.data(), width);
+      for (std::size_t x = 1; x + 1 < sums.size(); ++x) {
+        const auto q = static_cast<std::uint32_t>(std::clamp(sums[x] / d, 0, 255));
+        ASSERT_EQ(out[x], q * 0x010101u) << name << ": " << sums[x] << " / " << d;
+      }
     }
   }
 }
@@ -250,9 +262,11 @@ TEST(FxRowsTest, TheRowEqualsTheScalarPathForAnyKernelsAndPixels) {
       for (auto& w : k.W) w = static_cast<std::int16_t>(random() % 3 == 0 ? 0 : weight(random));
       k.Divisor = static_cast<std::int16_t>(divisor(random));
     }
-    fx::ConvolveRow(rows[0].data(), rows[1].data(), rows[2].data(), vector.data(), kernels.data(), width);
     fx::ConvolveRowScalar(rows[0].data(), rows[1].data(), rows[2].data(), scalar.data(), kernels.data(), width);
-    ASSERT_EQ(vector, scalar) << "round " << round;
+    for (const auto& [name, convolve] : kRowPaths) {
+      convolve(rows[0].data(), rows[1].data(), rows[2].data(), vector.data(), kernels.data(), width);
+      ASSERT_EQ(vector, scalar) << name << ", round " << round;
+    }
   }
 }
 
