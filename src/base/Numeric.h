@@ -32,10 +32,12 @@ inline std::int64_t RoundHalfEven(double value) {
   // fail the test too): those only saturate.
   if (!(std::fabs(value) < 4503599627370496.0)) return numeric_detail::Saturate<std::int64_t>(value);
   const std::int64_t trunc = static_cast<std::int64_t>(value);
-  const std::int64_t floor = trunc - (value < static_cast<double>(trunc) ? 1 : 0);
+  // The tests are combined bitwise, not by branches: per-pixel values fall
+  // either side of the half at random, which a branch mispredicts.
+  const std::int64_t floor = trunc - static_cast<std::int64_t>(value < static_cast<double>(trunc));
   const double half = static_cast<double>(floor) + 0.5;
-  const bool up = value > half || (value == half && (floor & 1) != 0);
-  return floor + (up ? 1 : 0);
+  const bool up = (value > half) | ((value == half) & ((floor & 1) != 0));
+  return floor + static_cast<std::int64_t>(up);
 }
 
 // Same, narrowed to 32 bits with saturation.
