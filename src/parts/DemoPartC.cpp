@@ -48,12 +48,21 @@ constexpr std::array<TDropSweep, 7> kSweeps{{
 const double kSqrt2 = std::sqrt(2.0);
 const double kDivisor = 2.0 * kSqrt2 + 2.0;
 
+// The blue level (v + 47) x 255 div 115, clamped to 0..255, of each rounded
+// level v from -48 to 69 (outside this the level is 0 or 255 anyway).
+struct TShadeLevels {
+  std::uint8_t Of[118] = {};
+  constexpr TShadeLevels() {
+    for (std::int64_t v = -48; v <= 69; ++v)
+      Of[v + 48] = static_cast<std::uint8_t>(std::clamp<std::int64_t>((v + 47) * 255 / 115, 0, 255));
+  }
+};
+constexpr TShadeLevels kShadeLevels;
+
 // Blue level of a height: flat water 104, 22.5 and up 255, below -15.5 0.
 std::uint32_t Shade(double height) {
-  std::int64_t v = RoundHalfEven(3.0 * height);
-  v = std::clamp<std::int64_t>(v, -48, 69);  // outside this the level is 0 or 255 anyway
-  const std::int64_t q = (v + 47) * 255 / 115;
-  return static_cast<std::uint32_t>(std::clamp<std::int64_t>(q, 0, 255));
+  const std::int64_t v = std::clamp<std::int64_t>(RoundHalfEven(3.0 * height), -48, 69);
+  return kShadeLevels.Of[v + 48];
 }
 
 }  // namespace
