@@ -95,7 +95,51 @@ struct TTexelPair {
   return {texels[rowBase + static_cast<std::size_t>(ia)], texels[rowBase + static_cast<std::size_t>(ib)], a - ia};
 }
 
-// out[k] for the disc points of points[0 .. count - 1].
+#if defined(__x86_64__)
+// DrawPoints with the AVX2 texel shading.
+[[gnu::always_inline]] inline __attribute__((target("avx2"))) void DrawPointsOneByOne(
+    const TMapPoint* points, std::int32_t count, std::uint32_t* out, double offset, const std::uint32_t* texels,
+    std::int32_t tw, std::int32_t th) {
+  for (std::int32_t k = 0; k < count; ++k) {
+    if (points[k].U == TPlanetMapper::kEmptyU) continue;
+    const TTexelPair t = TexelsOf(points[k], offset, texels, tw, th);
+    out[k] = ShadeTexelAvx2(t.C0, t.C1, t.F, points[k].Shade);
+  }
+}
+#endif
+
+#if defined(__x86_64__)
+// Wrap on four lanes: the same jump and steps, each lane stepping until it
+// is in range (a lane in range is left as it is).
+[[gnu::always_inline]] inline __attribute__((target("avx2"))) __m256d WrapLanes(__m256d a, __m256d width) {
+  const __m256d magnitude = _mm256_andnot_pd(_mm256_set1_pd(-0.0), a);
+  const __m256d n = _mm256_round_pd(_mm256_div_pd(a, width), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+  a = _mm256_blendv_pd(a, _mm256_sub_pd(a, _mm256_mul_pd(n, width)), _mm256_cmp_pd(magnitude, width, _CMP_GT_OQ));
+  for (__m256d low; _mm256_movemask_pd(low = _mm256_cmp_pd(a, _mm256_setzero_pd(), _CMP_LT_OQ)) != 0;)
+    a = _mm256_blendv_pd(a, _mm256_add_pd(a, width), low);
+  for (__m256d high; _mm256_movemask_pd(high = _mm256_cmp_pd(a, width, _CMP_GE_OQ)) != 0;)
+    a = _mm256_blendv_pd(a, _mm256_sub_pd(a, width), high);
+  return a;
+}
+
+// ShadeTexelAvx2's operations for one colour byte (shift) of four pixels.
+[[gnu::always_inline]] inline __attribute__((target("avx2"))) __m128i ShadeLanes(__m128i c0, __m128i c1, __m256d f,
+                                                                               __m128i shade, int shift) {
+  const __m128i byteMask = _mm_set1_epi32(0xFF);
+  const __m256d b0 = _mm256_cvtepi32_pd(_mm_and_si128(_mm_srli_epi32(c0, shift), byteMask));
+  const __m256d b1 = _mm256_cvtepi32_pd(_mm_and_si128(_mm_srli_epi32(c1, shift), byteMask));
+  const __m256d round = _mm256_set1_pd(6755399441055744.0);
+  const __m256d v =
+      _mm256_sub_pd(_mm256_add_pd(_mm256_add_pd(b0, _mm256_mul_pd(_mm256_sub_pd(b1, b0), f)), round), round);
+  const __m128i q = _mm256_cvttpd_epi32(_mm256_min_pd(_mm256_max_pd(v, _mm256_setzero_pd()), _mm256_set1_pd(255.0)));
+  return _mm_slli_epi32(_mm_srli_epi32(_mm_mullo_epi32(q, shade), 8), shift);
+}
+#endif
+
+}  // namespace
+
+namespace planet {
+
 void DrawPoints(const TMapPoint* points, std::int32_t count, std::uint32_t* out, double offset,
                 const std::uint32_t* texels, std::int32_t tw, std::int32_t th) {
   for (std::int32_t k = 0; k < count; ++k) {
@@ -109,15 +153,42 @@ void DrawPoints(const TMapPoint* points, std::int32_t count, std::uint32_t* out,
 __attribute__((target("avx2"))) void DrawPointsAvx2(const TMapPoint* points, std::int32_t count, std::uint32_t* out,
                                                     double offset, const std::uint32_t* texels, std::int32_t tw,
                                                     std::int32_t th) {
-  for (std::int32_t k = 0; k < count; ++k) {
-    if (points[k].U == TPlanetMapper::kEmptyU) continue;
-    const TTexelPair t = TexelsOf(points[k], offset, texels, tw, th);
-    out[k] = ShadeTexelAvx2(t.C0, t.C1, t.F, points[k].Shade);
+  const __m256d width = _mm256_set1_pd(tw);
+  const __m128i lastColumn = _mm_set1_epi32(tw - 1), lastRow = _mm_set1_epi32(th - 1), zero = _mm_setzero_si128();
+  std::int32_t k = 0;
+  // Four points a step; four with an empty point, or with a column so far
+  // off that Wrap takes fmod, take the steps below one point at a time.
+  for (; k + 4 <= count; k += 4) {
+    const TMapPoint* p = points + k;
+    const __m256d u = _mm256_set_pd(p[3].U, p[2].U, p[1].U, p[0].U);
+    const __m256d a0 = _mm256_add_pd(u, _mm256_set1_pd(offset));
+    const __m256d far = _mm256_cmp_pd(_mm256_andnot_pd(_mm256_set1_pd(-0.0), a0), _mm256_mul_pd(_mm256_set1_pd(64.0), width), _CMP_GT_OQ);
+    const __m256d empty = _mm256_cmp_pd(u, _mm256_set1_pd(TPlanetMapper::kEmptyU), _CMP_EQ_OQ);
+    if (_mm256_movemask_pd(_mm256_or_pd(far, empty)) != 0) {
+      DrawPointsOneByOne(p, 4, out + k, offset, texels, tw, th);
+      continue;
+    }
+    const __m256d a = WrapLanes(a0, width);
+    const __m256d b = WrapLanes(_mm256_add_pd(a, _mm256_set1_pd(1.0)), width);
+    const __m128i ia = _mm_min_epi32(_mm_max_epi32(_mm256_cvttpd_epi32(a), zero), lastColumn);
+    const __m128i ib = _mm_min_epi32(_mm_max_epi32(_mm256_cvttpd_epi32(b), zero), lastColumn);
+    const __m256d f = _mm256_sub_pd(a, _mm256_cvtepi32_pd(ia));
+    const __m128i v = _mm_min_epi32(_mm_max_epi32(_mm_set_epi32(p[3].V, p[2].V, p[1].V, p[0].V), zero), lastRow);
+    const __m128i rowBase = _mm_mullo_epi32(v, _mm_set1_epi32(tw));
+    const auto* base = reinterpret_cast<const int*>(texels);
+    const __m128i c0 = _mm_i32gather_epi32(base, _mm_add_epi32(rowBase, ia), 4);
+    const __m128i c1 = _mm_i32gather_epi32(base, _mm_add_epi32(rowBase, ib), 4);
+    const __m128i shade = _mm_min_epi32(_mm_max_epi32(_mm_set_epi32(p[3].Shade, p[2].Shade, p[1].Shade, p[0].Shade), zero),
+                                        _mm_set1_epi32(255));
+    const __m128i pixels = _mm_or_si128(_mm_or_si128(ShadeLanes(c0, c1, f, shade, 0), ShadeLanes(c0, c1, f, shade, 8)),
+                                        ShadeLanes(c0, c1, f, shade, 16));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), pixels);
   }
+  DrawPointsOneByOne(points + k, count - k, out + k, offset, texels, tw, th);
 }
 #endif
 
-}  // namespace
+}  // namespace planet
 
 double TPlanetMapper::WrapColumn(double a, double width) { return Wrap(a, width); }
 
@@ -177,11 +248,11 @@ void TPlanetMapper::Draw(TBitmapEx& texture, TBitmapEx& dest, double offset, std
     std::uint32_t* out = dest.ScanLine32(y) + left + first;
 #if defined(__x86_64__)
     if (avx2) {
-      DrawPointsAvx2(span.First + first, end - first, out, offset, texels, tw, th);
+      planet::DrawPointsAvx2(span.First + first, end - first, out, offset, texels, tw, th);
       continue;
     }
 #endif
-    DrawPoints(span.First + first, end - first, out, offset, texels, tw, th);
+    planet::DrawPoints(span.First + first, end - first, out, offset, texels, tw, th);
   }
 }
 

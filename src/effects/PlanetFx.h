@@ -144,9 +144,23 @@ class TPlanetMapper {
 };
 
 namespace planet {
+#if defined(__x86_64__)
 // TPlanetMapper::ShadedTexel on the AVX2 path, for the tests that hold it
 // to the other; only where HaveAvx2() answers true.
 std::uint32_t ShadedTexelAvx2(std::uint32_t c0, std::uint32_t c1, double f, std::int32_t shade);
+#endif
+
+// What Draw writes for one row: out[k] for the disc points among
+// points[0 .. count - 1] sampled from a tw x th texture at the offset
+// (finite), one point at a time; and the same four points a step on the
+// AVX2 path (where HaveAvx2() answers true), for the tests that hold the
+// two equal.
+void DrawPoints(const TMapPoint* points, std::int32_t count, std::uint32_t* out, double offset,
+                const std::uint32_t* texels, std::int32_t tw, std::int32_t th);
+#if defined(__x86_64__)
+void DrawPointsAvx2(const TMapPoint* points, std::int32_t count, std::uint32_t* out, double offset,
+                    const std::uint32_t* texels, std::int32_t tw, std::int32_t th);
+#endif
 }  // namespace planet
 
 }  // namespace vt

@@ -327,10 +327,12 @@ TEST(PlanetMapperColors, ShadedTexelIsTheLerpThenTheScaleForEveryBytePair) {
             const std::uint32_t want = TPlanetMapper::ScaleColor(TPlanetMapper::LerpColor(c0, c1, f), s);
             ASSERT_EQ(TPlanetMapper::ShadedTexel(c0, c1, f, s), want)
                 << std::hex << c0 << " " << c1 << " f " << f << " shade " << std::dec << s;
+#if defined(__x86_64__)
             if (avx2) {
               ASSERT_EQ(planet::ShadedTexelAvx2(c0, c1, f, s), want)
                   << "AVX2 " << std::hex << c0 << " " << c1 << " f " << f << " shade " << std::dec << s;
             }
+#endif
           }
         }
       }
@@ -365,6 +367,44 @@ TEST(PlanetMapperColumns, WrapColumnEqualsSteppingByTheWidthOneStepAtATime) {
     }
   }
 }
+
+#if defined(__x86_64__)
+TEST(PlanetMapperDraw, TheAvx2RowsEqualTheOnePointAtATimeRows) {
+  // The rows of a real map (with empty points set among them), a texture of
+  // random texels, at offsets small and large of either sign, on whole
+  // pixels and halves, and beyond the 64 widths where Wrap takes fmod.
+  if (!HaveAvx2()) GTEST_SKIP() << "no AVX2 here";
+  TPlanetMapper m;
+  m.SetWidth(50);
+  m.SetHeight(50);
+  m.SetAngleX(45);
+  m.SetAngleZ(-50);
+  m.SetLightY(0.4);
+  m.SetLightZ(0.8);
+  m.Update();
+  std::mt19937 random(11);
+  const std::int32_t tw = 100, th = 50;
+  std::vector<std::uint32_t> texels(tw * th);
+  for (auto& t : texels) t = static_cast<std::uint32_t>(random());
+  std::vector<TMapPoint> points;
+  for (std::int32_t i = 0; i < m.MapHeight(); ++i)
+    for (std::int32_t j = 0; j < m.MapWidth(); ++j) points.push_back(m.Point(j, i));
+  for (std::size_t i = 0; i < points.size(); i += 37) points[i].U = TPlanetMapper::kEmptyU;
+  std::vector<std::uint32_t> plain(points.size()), vector(points.size());
+  std::uniform_real_distribution<double> wide(-7000.0, 7000.0);
+  std::vector<double> offsets = {0.0, -0.0, 0.5, -0.5, 1.0, -1.0, 99.5, -100.0, 150.25, -6399.9, 6400.0, 6400.5, -6401.0, 1e6};
+  for (int i = 0; i < 200; ++i) offsets.push_back(wide(random));
+  for (const double offset : offsets) {
+    for (const std::int32_t count : {static_cast<std::int32_t>(points.size()), 7, 3}) {
+      std::fill(plain.begin(), plain.end(), 0x12345678u);
+      std::fill(vector.begin(), vector.end(), 0x12345678u);
+      planet::DrawPoints(points.data(), count, plain.data(), offset, texels.data(), tw, th);
+      planet::DrawPointsAvx2(points.data(), count, vector.data(), offset, texels.data(), tw, th);
+      ASSERT_EQ(vector, plain) << "offset " << offset << " count " << count;
+    }
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace vt
