@@ -9,6 +9,7 @@
 #include "base/Colors.h"
 #include "base/Numeric.h"
 #include "base/Random.h"
+#include "parts/WaterShade.h"
 
 namespace vt {
 
@@ -47,23 +48,6 @@ constexpr std::array<TDropSweep, 7> kSweeps{{
 
 const double kSqrt2 = std::sqrt(2.0);
 const double kDivisor = 2.0 * kSqrt2 + 2.0;
-
-// The blue level (v + 47) x 255 div 115, clamped to 0..255, of each rounded
-// level v from -48 to 69 (outside this the level is 0 or 255 anyway).
-struct TShadeLevels {
-  std::uint8_t Of[118] = {};
-  constexpr TShadeLevels() {
-    for (std::int64_t v = -48; v <= 69; ++v)
-      Of[v + 48] = static_cast<std::uint8_t>(std::clamp<std::int64_t>((v + 47) * 255 / 115, 0, 255));
-  }
-};
-constexpr TShadeLevels kShadeLevels;
-
-// Blue level of a height: flat water 104, 22.5 and up 255, below -15.5 0.
-std::uint32_t Shade(double height) {
-  const std::int64_t v = std::clamp<std::int64_t>(RoundHalfEven(3.0 * height), -48, 69);
-  return kShadeLevels.Of[v + 48];
-}
 
 }  // namespace
 
@@ -145,7 +129,7 @@ void TDemoPartC::Render() {
   for (std::int32_t y = 1; y < kH - 1; ++y) {
     const double* heights = h.data() + y * kW;
     std::uint32_t* row = WaterBitmap_.ScanLine32(y);
-    for (std::int32_t x = 1; x < kW - 1; ++x) row[x] = Shade(heights[x]);
+    water::ShadeRow(heights + 1, row + 1, kW - 2);
   }
   WaterBitmap_.DrawToDC(Image(), 0, 0, 0);
 }
