@@ -1,15 +1,12 @@
 // The planet mapper's map building (ray and sphere, rotations, texture
-// position, light, rim fade), its row spans and the per-frame texture draw.
+// position, light, rim fade) and its row spans; the per-frame texture draw
+// is in PlanetDraw.cpp.
 #include "effects/PlanetFx.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "base/Numeric.h"
 #include "base/StateVisitor.h"
@@ -20,17 +17,6 @@ namespace {
 
 // Distance of the viewer in front of the screen plane, squared.
 constexpr double kViewer2 = 4000000.0;
-
-// Brings a texture column into [0, width). Plain repeated steps keep the
-// arithmetic exact for the offsets the scenes use; a far-off value is
-// reduced first so the loops stay short.
-double WrapColumn(double a, double width) {
-  if (std::abs(a) > 64.0 * width) a = std::fmod(a, width);
-  while (a < 0.0) a += width;
-  while (a >= width) a -= width;
-  return a;
-}
-
 }  // namespace
 
 void TPlanetMapper::SetWidth(std::int32_t value) {
@@ -218,82 +204,6 @@ void TPlanetMapper::BuildSpans() {
     while (last > 0 && row[last].U == kEmptyU) --last;
     const std::int32_t n = last - start + 1;
     Spans_[static_cast<std::size_t>(i)] = n > 0 ? TMapSpan{start, row + start, n} : TMapSpan{0, row + start, 0};
-  }
-}
-
-std::uint32_t TPlanetMapper::LerpColor(std::uint32_t c0, std::uint32_t c1, double f) {
-  // Adding and taking away 1.5 * 2^52 rounds to the nearest integer with
-  // ties to even (the default rounding mode) without a library call.
-  constexpr double kRound = 6755399441055744.0;
-  std::uint32_t result = 0;
-  for (int shift = 0; shift < 32; shift += 8) {
-    const double b0 = (c0 >> shift) & 0xFF, b1 = (c1 >> shift) & 0xFF;
-    const double v = std::clamp((b0 + (b1 - b0) * f + kRound) - kRound, 0.0, 255.0);
-    result |= static_cast<std::uint32_t>(v) << shift;
-  }
-  return result;
-}
-
-std::uint32_t TPlanetMapper::ScaleColor(std::uint32_t color, std::int32_t shade) {
-  const auto s = static_cast<std::uint32_t>(std::clamp(shade, 0, 255));
-  const std::uint32_t b = ((color & 0xFF) * s) >> 8;
-  const std::uint32_t g = (((color >> 8) & 0xFF) * s) >> 8;
-  const std::uint32_t r = (((color >> 16) & 0xFF) * s) >> 8;
-  return (r << 16) | (g << 8) | b;
-}
-
-std::uint32_t TPlanetMapper::ShadedTexel(std::uint32_t c0, std::uint32_t c1, double f, std::int32_t shade) {
-#if defined(__SSE2__)
-  // LerpColor's operations in the same order on two bytes a vector (the
-  // same IEEE results), then ScaleColor's products in 16-bit lanes.
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i w0 = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(c0)), zero), zero);
-  const __m128i w1 = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(c1)), zero), zero);
-  const __m128d fv = _mm_set1_pd(f), round = _mm_set1_pd(6755399441055744.0);
-  const __m128d lo = _mm_setzero_pd(), hi = _mm_set1_pd(255.0);
-  auto lerp = [&](__m128d b0, __m128d b1) {
-    const __m128d v = _mm_sub_pd(_mm_add_pd(_mm_add_pd(b0, _mm_mul_pd(_mm_sub_pd(b1, b0), fv)), round), round);
-    return _mm_cvttpd_epi32(_mm_min_pd(_mm_max_pd(v, lo), hi));
-  };
-  const __m128i low = lerp(_mm_cvtepi32_pd(w0), _mm_cvtepi32_pd(w1));
-  const __m128i high = lerp(_mm_cvtepi32_pd(_mm_srli_si128(w0, 8)), _mm_cvtepi32_pd(_mm_srli_si128(w1, 8)));
-  const __m128i bytes16 = _mm_packs_epi32(_mm_unpacklo_epi64(low, high), zero);
-  const __m128i scaled =
-      _mm_srli_epi16(_mm_mullo_epi16(bytes16, _mm_set1_epi16(static_cast<short>(std::clamp(shade, 0, 255)))), 8);
-  return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(scaled, zero))) & 0x00FFFFFFu;
-#else
-  return ScaleColor(LerpColor(c0, c1, f), shade);
-#endif
-}
-
-void TPlanetMapper::Draw(TBitmapEx& texture, TBitmapEx& dest, double offset, std::int32_t destX,
-                         std::int32_t destY) const {
-  const std::int32_t tw = texture.Width(), th = texture.Height();
-  if (tw <= 0 || th <= 0 || MapEmpty_ || !std::isfinite(offset)) return;
-  texture.Ensure32Bit();
-  dest.Ensure32Bit();
-  const double width = tw;
-  // 32-bit rows lie one after the other, Width() pixels apart.
-  const std::uint32_t* texels = texture.ScanLine32(0);
-  for (std::int32_t i = 0; i < MapHeight_; ++i) {
-    const TMapSpan& span = Spans_[static_cast<std::size_t>(i)];
-    const std::int32_t y = destY + i;
-    if (span.Count <= 0 || y < 0 || y >= dest.Height()) continue;
-    std::uint32_t* out = dest.ScanLine32(y);
-    for (std::int32_t k = 0; k < span.Count; ++k) {
-      const TMapPoint& p = span.First[k];
-      const std::int32_t x = destX + span.Start + k;
-      if (p.U == kEmptyU || x < 0 || x >= dest.Width()) continue;
-      const double a = WrapColumn(p.U + offset, width);
-      const double b = WrapColumn(a + 1.0, width);
-      // a and b lie in [0, tw), so the casts truncate.
-      const std::int32_t ia = std::clamp(static_cast<std::int32_t>(a), 0, tw - 1);
-      const std::int32_t ib = std::clamp(static_cast<std::int32_t>(b), 0, tw - 1);
-      const double f = a - ia;
-      const std::size_t rowBase = static_cast<std::size_t>(std::clamp(p.V, 0, th - 1)) * static_cast<std::size_t>(tw);
-      out[x] = ShadedTexel(texels[rowBase + static_cast<std::size_t>(ia)],
-                           texels[rowBase + static_cast<std::size_t>(ib)], f, p.Shade);
-    }
   }
 }
 

@@ -90,6 +90,11 @@ class TPlanetMapper {
   const TMapPoint& Point(std::int32_t column, std::int32_t row) const;
   const TMapSpan& Span(std::int32_t row) const { return Spans_.at(static_cast<std::size_t>(row)); }
 
+  // a brought into [0, width) for a whole width of 1 or more: repeatedly adding
+  // or taking away width, with the same result as those steps however far
+  // a lies outside (a value beyond 64 widths is first reduced by fmod).
+  static double WrapColumn(double a, double width);
+
   // Byte-wise c0 + (c1 - c0) f, rounded half to even (all four bytes).
   static std::uint32_t LerpColor(std::uint32_t c0, std::uint32_t c1, double f);
   // Colour bytes times shade / 256; the alpha byte becomes 0.
@@ -137,5 +142,25 @@ class TPlanetMapper {
   double LightY_ = 0.0;
   double LightZ_ = 0.0;
 };
+
+namespace planet {
+#if defined(__x86_64__)
+// TPlanetMapper::ShadedTexel on the AVX2 path, for the tests that hold it
+// to the other; only where HaveAvx2() answers true.
+std::uint32_t ShadedTexelAvx2(std::uint32_t c0, std::uint32_t c1, double f, std::int32_t shade);
+#endif
+
+// What Draw writes for one row: out[k] for the disc points among
+// points[0 .. count - 1] sampled from a tw x th texture at the offset
+// (finite), one point at a time; and the same four points a step on the
+// AVX2 path (where HaveAvx2() answers true), for the tests that hold the
+// two equal.
+void DrawPoints(const TMapPoint* points, std::int32_t count, std::uint32_t* out, double offset,
+                const std::uint32_t* texels, std::int32_t tw, std::int32_t th);
+#if defined(__x86_64__)
+void DrawPointsAvx2(const TMapPoint* points, std::int32_t count, std::uint32_t* out, double offset,
+                    const std::uint32_t* texels, std::int32_t tw, std::int32_t th);
+#endif
+}  // namespace planet
 
 }  // namespace vt

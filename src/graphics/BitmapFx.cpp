@@ -1,6 +1,6 @@
 // The per-pixel 3 x 3 filter: kernel builders, the geometry helpers they
-// use and the row routine. Kernels are built once; Apply runs every frame
-// and only reads rows of a copy that it keeps between calls.
+// use and Apply (its rows are in FxRows.cpp). Kernels are built once; Apply
+// runs every frame and only reads rows of a copy that it keeps between calls.
 #include "graphics/BitmapFx.h"
 
 #include <algorithm>
@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "base/Numeric.h"
+#include "graphics/FxRows.h"
 
 namespace vt {
 
@@ -21,48 +22,7 @@ std::int16_t WeightSum(const TFxKernel& k) {
   return static_cast<std::int16_t>(sum);
 }
 
-// 2^40 div d + 1 for every divisor an int16 holds (index 0 unused): with
-// it, (s x m) >> 40 is s div d for 0 <= s <= 256 d (then s d < 2^40, so
-// the excess s (m - 2^40 / d) / 2^40 stays below the 1 / d a quotient
-// needs to move).
-struct TReciprocals {
-  std::uint64_t M[32768] = {};
-  constexpr TReciprocals() {
-    for (std::uint64_t d = 1; d < 32768; ++d) M[d] = (std::uint64_t{1} << 40) / d + 1;
-  }
-};
-constexpr TReciprocals kReciprocals;
-
-// Row y of the bitmap from rows y-1, y, y+1 of the unfiltered copy;
-// columns 1 .. width-2 only, so the interior needs no edge tests.
-void ConvolveRow(const std::uint32_t* above, const std::uint32_t* row, const std::uint32_t* below,
-                 std::uint32_t* out, const TFxKernel* kernels, std::int32_t width) {
-  for (std::int32_t x = 1; x + 1 < width; ++x) {
-    const TFxKernel& k = kernels[x];
-    const std::uint32_t n[9] = {above[x - 1], above[x], above[x + 1], row[x - 1], row[x],
-                                row[x + 1],   below[x - 1], below[x], below[x + 1]};
-    std::int32_t b = 0, g = 0, r = 0;
-    for (int i = 0; i < 9; ++i) {
-      const std::int32_t w = k.W[i];
-      b += w * static_cast<std::int32_t>(n[i] & 0xFF);
-      g += w * static_cast<std::int32_t>((n[i] >> 8) & 0xFF);
-      r += w * static_cast<std::int32_t>((n[i] >> 16) & 0xFF);
-    }
-    out[x] = FilterQuotient(b, k.Divisor) | (FilterQuotient(g, k.Divisor) << 8) |
-             (FilterQuotient(r, k.Divisor) << 16);
-  }
-}
-
 }  // namespace
-
-std::uint32_t FilterQuotient(std::int32_t s, std::int32_t divisor) {
-  if (divisor <= 0 || s <= 0) return 0;
-  if (divisor > 32767) return static_cast<std::uint32_t>(std::min(s / divisor, 255));
-  // A quotient of 256 or more is stored as 255: s is cut to 256 d first.
-  const auto cut = static_cast<std::uint64_t>(std::min(s, 256 * divisor));
-  return static_cast<std::uint32_t>(
-      std::min<std::uint64_t>((cut * kReciprocals.M[divisor]) >> 40, 255));
-}
 
 double VectorAngle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
   if (x2 == x1) return y1 > y2 ? 3 * kPi / 2 : kPi / 2;
@@ -168,7 +128,7 @@ void TFxObject::Apply(TBitmapEx& bitmap) {
   bitmap.Ensure32Bit();
   Source_.Assign(bitmap);  // same size every frame: the copy reuses its storage
   for (std::int32_t y = 1; y + 1 < Height_; ++y)
-    ConvolveRow(Source_.ScanLine32(y - 1), Source_.ScanLine32(y), Source_.ScanLine32(y + 1),
+    fx::ConvolveRow(Source_.ScanLine32(y - 1), Source_.ScanLine32(y), Source_.ScanLine32(y + 1),
                 bitmap.ScanLine32(y), &Kernels_[Index(0, y)], Width_);
 }
 

@@ -18,12 +18,6 @@ struct TFxKernel {
   bool operator==(const TFxKernel&) const = default;
 };
 
-// One filtered channel: clamp(s div divisor, 0, 255), and 0 for a divisor
-// of 0 or below (a radial kernel's divisor is one less than its weight
-// sum, so bright areas exceed 255). Multiplies by a reciprocal in place of
-// dividing.
-std::uint32_t FilterQuotient(std::int32_t s, std::int32_t divisor);
-
 class TFxObject {
  public:
   TFxObject() = default;

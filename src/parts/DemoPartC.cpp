@@ -9,6 +9,7 @@
 #include "base/Colors.h"
 #include "base/Numeric.h"
 #include "base/Random.h"
+#include "parts/WaterShade.h"
 
 namespace vt {
 
@@ -47,14 +48,6 @@ constexpr std::array<TDropSweep, 7> kSweeps{{
 
 const double kSqrt2 = std::sqrt(2.0);
 const double kDivisor = 2.0 * kSqrt2 + 2.0;
-
-// Blue level of a height: flat water 104, 22.5 and up 255, below -15.5 0.
-std::uint32_t Shade(double height) {
-  std::int64_t v = RoundHalfEven(3.0 * height);
-  v = std::clamp<std::int64_t>(v, -48, 69);  // outside this the level is 0 or 255 anyway
-  const std::int64_t q = (v + 47) * 255 / 115;
-  return static_cast<std::uint32_t>(std::clamp<std::int64_t>(q, 0, 255));
-}
 
 }  // namespace
 
@@ -136,7 +129,7 @@ void TDemoPartC::Render() {
   for (std::int32_t y = 1; y < kH - 1; ++y) {
     const double* heights = h.data() + y * kW;
     std::uint32_t* row = WaterBitmap_.ScanLine32(y);
-    for (std::int32_t x = 1; x < kW - 1; ++x) row[x] = Shade(heights[x]);
+    water::ShadeRow(heights + 1, row + 1, kW - 2);
   }
   WaterBitmap_.DrawToDC(Image(), 0, 0, 0);
 }

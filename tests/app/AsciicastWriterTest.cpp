@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 #include <filesystem>
+#include <random>
+#include <string_view>
 
 #include "base/Exception.h"
 #include "common/FileBytes.h"
 #include "common/TestFolders.h"
+#include "console/Utf8Text.h"
 
 namespace vt {
 namespace {
@@ -49,6 +52,71 @@ TEST(AsciicastWriter, EveryByteBetweenPlainTextIsEscapedAsJsonAsks) {
     else want = std::string(1, ch);
     const std::string text = std::string("ab c") + ch + "d" + ch + ch + "ef";
     EXPECT_EQ(TAsciicastWriter::JsonString(text), "\"ab c" + want + "d" + want + want + "ef\"") << b;
+  }
+}
+
+// The escaping read one code point at a time by ReadUtf8: what the writer's
+// shortcuts for common sequences must equal.
+std::string JsonByCodePoints(std::string_view text) {
+  std::string out = "\"";
+  for (std::size_t at = 0; at < text.size();) {
+    const TUtf8Step step = ReadUtf8(text, at);
+    if (text[at] == '"' || text[at] == '\\') {
+      out += '\\';
+      out += text[at];
+    } else if (!step.Valid) {
+      out += kReplacementUtf8;
+    } else if (IsControl(step.Code)) {
+      out += "\\u00";
+      out += "0123456789abcdef"[step.Code >> 4];
+      out += "0123456789abcdef"[step.Code & 15];
+    } else {
+      out += text.substr(at, step.Length);
+    }
+    at += step.Length;
+  }
+  return out + "\"";
+}
+
+TEST(AsciicastWriter, EscapesEveryShortSequenceAsReadingCodePointsDoes) {
+  // Every pair of bytes, whole and cut off by the end; every three bytes
+  // after a lead of a three- or four-byte form, followed by a continuation
+  // byte (a four-byte form's last) and plain text.
+  for (int b0 = 0; b0 < 256; ++b0) {
+    for (int b1 = 0; b1 < 256; ++b1) {
+      const std::string pair{static_cast<char>(b0), static_cast<char>(b1)};
+      for (const std::string& text : {pair, "a" + pair + "b"})
+        ASSERT_EQ(TAsciicastWriter::JsonString(text), JsonByCodePoints(text)) << b0 << " " << b1;
+      if (b0 < 0xE0) continue;
+      for (int b2 = 0; b2 < 256; ++b2) {
+        const std::string text = pair + static_cast<char>(b2) + "\x90z";
+        ASSERT_EQ(TAsciicastWriter::JsonString(text), JsonByCodePoints(text)) << b0 << " " << b1 << " " << b2;
+      }
+    }
+  }
+}
+
+TEST(AsciicastWriter, EscapesLongTextsAsReadingCodePointsDoes) {
+  // Runs of plain text of every length up to past 32 between the bytes that
+  // stop a run, as terminal output has them (escapes, block glyphs,
+  // quotes), and random bytes; each text also cut off at every end.
+  const std::string stops[] = {"\x1b", "\"", "\\", "\x7f", "\xe2\x96\x91", "\xc2\x85", "\xc3\xa9",
+                               "\xf0\x9f\x98\x80", "\xe2\x96", "\x80", "\xff", "\n"};
+  std::mt19937 random(5);
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    while (text.size() < 200) {
+      if (round % 4 == 3) {
+        text += static_cast<char>(random());
+        continue;
+      }
+      text.append(random() % 40, static_cast<char>('a' + random() % 26));
+      text += stops[random() % std::size(stops)];
+    }
+    for (std::size_t end = text.size() - 40; end <= text.size(); ++end) {
+      const std::string_view cut(text.data(), end);
+      ASSERT_EQ(TAsciicastWriter::JsonString(cut), JsonByCodePoints(cut)) << "round " << round << " end " << end;
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 namespace vt {
@@ -14,6 +15,26 @@ TEST(Numeric, RoundsHalfToEven) {
   } cases[] = {{0.5, 0},   {1.5, 2},   {2.5, 2},     {3.5, 4},    {-0.5, 0}, {-1.5, -2},
                {-2.5, -2}, {127.5, 128}, {254.49, 254}, {2.4999, 2}, {2.5001, 3}, {-2.6, -3}};
   for (const auto& c : cases) EXPECT_EQ(RoundHalfEven(c.in), c.out) << c.in;
+}
+
+TEST(Numeric, RoundsEveryHalfAndItsNeighboursAroundZero) {
+  // k + 1/2 goes to the even one of k and k + 1; the doubles just below
+  // and above it go down and up; integers stay (both signs, over the range
+  // the scenes' pixel values take and at the edge of the exact range).
+  for (const std::int64_t base : {std::int64_t{0}, std::int64_t{1} << 51}) {
+    for (std::int64_t k = -600; k <= 600; ++k) {
+      const std::int64_t n = k < 0 ? -base + k : base + k;
+      const double half = static_cast<double>(n) + 0.5;
+      const std::int64_t even = (n % 2 == 0) ? n : n + 1;
+      EXPECT_EQ(RoundHalfEven(half), even) << n;
+      EXPECT_EQ(RoundHalfEven(std::nextafter(half, -1e300)), n) << n;
+      EXPECT_EQ(RoundHalfEven(std::nextafter(half, 1e300)), n + 1) << n;
+      EXPECT_EQ(RoundHalfEven(static_cast<double>(n)), n) << n;
+      if (base == 0) {
+        EXPECT_EQ(Round32(half), static_cast<std::int32_t>(even)) << n;
+      }
+    }
+  }
 }
 
 TEST(Numeric, SaturatesAndTruncates) {

@@ -7,8 +7,10 @@
 
 #include <cmath>
 #include <cstdint>
+#include <random>
 #include <vector>
 
+#include "base/Cpu.h"
 #include "base/StateVisitor.h"
 
 namespace vt {
@@ -311,9 +313,10 @@ TEST(PlanetMapperColors, LerpRoundsHalvesToEvenAndScaleDropsAlpha) {
 TEST(PlanetMapperColors, ShadedTexelIsTheLerpThenTheScaleForEveryBytePair) {
   // All 256 x 256 pairs of texel bytes in each byte position (the other
   // bytes fixed), at fractions with exact halves, ties and long fractions,
-  // for shades at and beyond both ends.
+  // for shades at and beyond both ends; the plain and the AVX2 path.
   const double fractions[] = {0.0, 0.25, 0.5, 0.75, 0.1, 1.0 / 3.0, 0.999999999, 0.4999999999999999};
   const std::int32_t shades[] = {-5, 0, 8, 128, 255, 300};
+  const bool avx2 = HaveAvx2();  // the vector path is held to it where it runs
   for (int k = 0; k < 4; ++k) {
     for (std::uint32_t a = 0; a < 256; ++a) {
       for (std::uint32_t b = 0; b < 256; ++b) {
@@ -321,15 +324,87 @@ TEST(PlanetMapperColors, ShadedTexelIsTheLerpThenTheScaleForEveryBytePair) {
         const std::uint32_t c1 = (0x17E2A901u & ~(0xFFu << (8 * k))) | (b << (8 * k));
         for (double f : fractions) {
           for (std::int32_t s : shades) {
-            ASSERT_EQ(TPlanetMapper::ShadedTexel(c0, c1, f, s),
-                      TPlanetMapper::ScaleColor(TPlanetMapper::LerpColor(c0, c1, f), s))
+            const std::uint32_t want = TPlanetMapper::ScaleColor(TPlanetMapper::LerpColor(c0, c1, f), s);
+            ASSERT_EQ(TPlanetMapper::ShadedTexel(c0, c1, f, s), want)
                 << std::hex << c0 << " " << c1 << " f " << f << " shade " << std::dec << s;
+#if defined(__x86_64__)
+            if (avx2) {
+              ASSERT_EQ(planet::ShadedTexelAvx2(c0, c1, f, s), want)
+                  << "AVX2 " << std::hex << c0 << " " << c1 << " f " << f << " shade " << std::dec << s;
+            }
+#endif
           }
         }
       }
     }
   }
 }
+
+TEST(PlanetMapperColumns, WrapColumnEqualsSteppingByTheWidthOneStepAtATime) {
+  // The steps themselves, against the jump: values near every multiple of
+  // the width (one ulp either side, tiny fractions below 0 that round up to
+  // the width), and random columns plus offsets as far as the steps go.
+  const auto stepped = [](double a, double width) {
+    if (std::abs(a) > 64.0 * width) a = std::fmod(a, width);
+    while (a < 0.0) a += width;
+    while (a >= width) a -= width;
+    return a;
+  };
+  std::mt19937_64 random(7);
+  for (const double width : {1.0, 3.0, 92.0, 100.0, 4096.0}) {
+    std::vector<double> values = {0.0, -0.0, 1e-300, -1e-300, -1e-17, -1e-15, width, -width};
+    for (int n = -70; n <= 70; ++n) {
+      const double m = n * width;
+      for (const double v : {m, std::nextafter(m, -1e300), std::nextafter(m, 1e300), m + 0.5, m - 1e-13})
+        values.push_back(v);
+    }
+    std::uniform_real_distribution<double> column(0.0, 2.0 * width), offset(-80.0 * width, 80.0 * width);
+    for (int i = 0; i < 200000; ++i) values.push_back(column(random) + offset(random));
+    for (const double a : values) {
+      const double want = stepped(a, width), got = TPlanetMapper::WrapColumn(a, width);
+      ASSERT_TRUE(got == want && std::signbit(got) == std::signbit(want))
+          << std::hexfloat << a << " width " << width << ": " << got << " for " << want;
+    }
+  }
+}
+
+#if defined(__x86_64__)
+TEST(PlanetMapperDraw, TheAvx2RowsEqualTheOnePointAtATimeRows) {
+  // The rows of a real map (with empty points set among them), a texture of
+  // random texels, at offsets small and large of either sign, on whole
+  // pixels and halves, and beyond the 64 widths where Wrap takes fmod.
+  if (!HaveAvx2()) GTEST_SKIP() << "no AVX2 here";
+  TPlanetMapper m;
+  m.SetWidth(50);
+  m.SetHeight(50);
+  m.SetAngleX(45);
+  m.SetAngleZ(-50);
+  m.SetLightY(0.4);
+  m.SetLightZ(0.8);
+  m.Update();
+  std::mt19937 random(11);
+  const std::int32_t tw = 100, th = 50;
+  std::vector<std::uint32_t> texels(tw * th);
+  for (auto& t : texels) t = static_cast<std::uint32_t>(random());
+  std::vector<TMapPoint> points;
+  for (std::int32_t i = 0; i < m.MapHeight(); ++i)
+    for (std::int32_t j = 0; j < m.MapWidth(); ++j) points.push_back(m.Point(j, i));
+  for (std::size_t i = 0; i < points.size(); i += 37) points[i].U = TPlanetMapper::kEmptyU;
+  std::vector<std::uint32_t> plain(points.size()), vector(points.size());
+  std::uniform_real_distribution<double> wide(-7000.0, 7000.0);
+  std::vector<double> offsets = {0.0, -0.0, 0.5, -0.5, 1.0, -1.0, 99.5, -100.0, 150.25, -6399.9, 6400.0, 6400.5, -6401.0, 1e6};
+  for (int i = 0; i < 200; ++i) offsets.push_back(wide(random));
+  for (const double offset : offsets) {
+    for (const std::int32_t count : {static_cast<std::int32_t>(points.size()), 7, 3}) {
+      std::fill(plain.begin(), plain.end(), 0x12345678u);
+      std::fill(vector.begin(), vector.end(), 0x12345678u);
+      planet::DrawPoints(points.data(), count, plain.data(), offset, texels.data(), tw, th);
+      planet::DrawPointsAvx2(points.data(), count, vector.data(), offset, texels.data(), tw, th);
+      ASSERT_EQ(vector, plain) << "offset " << offset << " count " << count;
+    }
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace vt

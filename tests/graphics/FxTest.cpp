@@ -6,8 +6,12 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <random>
+#include <utility>
+#include <vector>
 
 #include "graphics/BitmapFx.h"
+#include "graphics/FxRows.h"
 #include "graphics/ImageBytes.h"
 
 namespace vt {
@@ -184,6 +188,86 @@ TEST(FilterQuotientTest, EqualsTheClampedQuotientForEveryDivisor) {
   for (std::int32_t d : {1, 7, 11, 12, 44, 45, 49, 50, 99, 32767})
     for (std::int32_t s = -1000; s <= 257 * d + 1000; ++s)
       ASSERT_EQ(FilterQuotient(s, d), want(s, d)) << s << " / " << d;
+}
+
+}  // namespace
+}  // namespace vt
+
+namespace vt {
+namespace {
+
+// The row as the filter takes it (AVX2 where the processor has it) and
+// the SSE2 path below it.
+const std::pair<const char*, decltype(&fx::ConvolveRow)> kRowPaths[] = {
+    {"ConvolveRow", &fx::ConvolveRow},
+#if defined(__SSE2__)
+    {"SSE2", &fx::ConvolveRowSse2},
+#endif
+};
+
+TEST(FxRowsTest, TheRowQuotientIsTheClampedQuotientAroundEveryMultipleOfEveryDivisor) {
+  // Rows of 255s with rows of 1s above and 0s below: a kernel's sum is
+  // 255 (W3 + W4 + W5) + (W0 + W1 + W2), so each column can be given any sum.
+  // Every divisor, with the sums at and beside each multiple of it up to
+  // past the clamp, as the vector path's quotient is not a division.
+  std::vector<TFxKernel> kernels;
+  std::vector<std::int32_t> sums;
+  std::vector<std::uint32_t> ones, full, zeros, out;
+  for (std::int32_t d = 1; d < 32768; ++d) {
+    sums.assign(1, 0);
+    for (std::int32_t k = 0; k <= 257; ++k)
+      for (std::int32_t s : {k * d - 1, k * d, k * d + 1}) sums.push_back(s);
+    sums.push_back(0);
+    const auto width = static_cast<std::int32_t>(sums.size());
+    kernels.assign(sums.size(), TFxKernel{});
+    for (std::size_t x = 1; x + 1 < sums.size(); ++x) {
+      const std::int32_t s = sums[x], high = s >= 0 ? s / 255 : 0;
+      TFxKernel& k = kernels[x];
+      k.W[4] = static_cast<std::int16_t>(std::min(high, 32767));
+      k.W[3] = static_cast<std::int16_t>(high - k.W[4]);
+      k.W[1] = static_cast<std::int16_t>(s - 255 * high);
+      k.Divisor = static_cast<std::int16_t>(d);
+    }
+    ones.assign(sums.size(), 0x00010101u);
+    full.assign(sums.size(), 0xFFFFFFFFu);
+    zeros.assign(sums.size(), 0u);
+    out.assign(sums.size(), 0u);
+    for (const auto& [name, convolve] : kRowPaths) {
+      convolve(ones.data(), full.data(), zeros.data(), out.data(), kernels.data(), width);
+      for (std::size_t x = 1; x + 1 < sums.size(); ++x) {
+        const auto q = static_cast<std::uint32_t>(std::clamp(sums[x] / d, 0, 255));
+        ASSERT_EQ(out[x], q * 0x010101u) << name << ": " << sums[x] << " / " << d;
+      }
+    }
+  }
+}
+
+TEST(FxRowsTest, TheRowEqualsTheScalarPathForAnyKernelsAndPixels) {
+  // Random pixels under random kernels: weights small and of either sign as
+  // the scenes build them, or anywhere in the int16 range; divisors from
+  // negative to the largest.
+  std::mt19937 random(24);
+  const std::int32_t width = 67;
+  std::vector<std::uint32_t> rows[3], vector(width, 0x12345678u), scalar(width, 0x12345678u);
+  std::vector<TFxKernel> kernels(width);
+  for (int round = 0; round < 2000; ++round) {
+    for (auto& row : rows) {
+      row.resize(width);
+      for (auto& p : row) p = static_cast<std::uint32_t>(random());
+    }
+    const bool wide = round % 2 == 1;
+    std::uniform_int_distribution<int> weight(wide ? -32768 : -4, wide ? 32767 : 60);
+    std::uniform_int_distribution<int> divisor(round % 3 == 0 ? -3 : 1, round % 5 == 0 ? 32767 : 200);
+    for (auto& k : kernels) {
+      for (auto& w : k.W) w = static_cast<std::int16_t>(random() % 3 == 0 ? 0 : weight(random));
+      k.Divisor = static_cast<std::int16_t>(divisor(random));
+    }
+    fx::ConvolveRowScalar(rows[0].data(), rows[1].data(), rows[2].data(), scalar.data(), kernels.data(), width);
+    for (const auto& [name, convolve] : kRowPaths) {
+      convolve(rows[0].data(), rows[1].data(), rows[2].data(), vector.data(), kernels.data(), width);
+      ASSERT_EQ(vector, scalar) << name << ", round " << round;
+    }
+  }
 }
 
 }  // namespace

@@ -3,6 +3,11 @@
 #include "console/recording/AsciicastWriter.h"
 
 #include <cinttypes>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "base/Exception.h"
 #include "console/Cp437.h"
@@ -11,48 +16,121 @@
 namespace vt {
 
 namespace {
+// How a byte opens its piece of the JSON text.
+enum : std::uint8_t { kCopy, kBackslash, kControl, kNonAscii };
+
+struct TByteClasses {
+  std::uint8_t Of[256] = {};
+  constexpr TByteClasses() {
+    for (int b = 0; b < 256; ++b) {
+      Of[b] = b < 0x20 || b == 0x7F ? kControl : b >= 0x80 ? kNonAscii : kCopy;
+    }
+    Of[static_cast<unsigned char>('"')] = kBackslash;
+    Of[static_cast<unsigned char>('\\')] = kBackslash;
+  }
+};
+constexpr TByteClasses kByteClasses;
+
+bool Continuation(unsigned char b) { return b >= 0x80 && b <= 0xBF; }
+
+char* WriteControl(char* out, char32_t code) {
+  static const char kHex[] = "0123456789abcdef";
+  std::memcpy(out, "\\u00", 4);
+  out[4] = kHex[code >> 4];
+  out[5] = kHex[code & 15];
+  return out + 6;
+}
+
 // A JSON string (RFC 8259) of UTF-8 text: quote and backslash escaped,
 // control characters (C0, DEL, C1) as \u00XX, invalid bytes as U+FFFD, so
-// any bytes give valid JSON. ASCII is copied without decoding.
-void AppendJsonString(std::string& out, std::span<const char> bytes) {
-  static const char kHex[] = "0123456789abcdef";
-  const std::string_view text(bytes.data(), bytes.size());
-  out += '"';
-  for (std::size_t at = 0; at < text.size();) {
-    // A run of printable ASCII other than the quote and the backslash (most
-    // of a frame's bytes) passes through in one append.
-    std::size_t end = at;
-    while (end < text.size() && text[end] >= 0x20 && text[end] < 0x7F && text[end] != '"' && text[end] != '\\') ++end;
-    if (end > at) {
-      out.append(text.substr(at, end - at));
-      at = end;
+// any bytes give valid JSON. Writes within JsonRoom(size) bytes from out
+// and returns the end. The common two- and three-byte sequences are checked
+// here; the rest are read by ReadUtf8.
+char* WriteJsonString(char* out, std::string_view text) {
+  *out++ = '"';
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t size = text.size();
+  for (std::size_t at = 0; at < size;) {
+#if defined(__SSE2__)
+    // Sixteen bytes at a time up to the first one that is not copied as it
+    // is (signed, the bytes from 0x80 up are below 0x20 too). The store may
+    // run past the copied bytes: the room has it, and what follows
+    // overwrites it.
+    while (at + 16 <= size) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+      const __m128i special =
+          _mm_or_si128(_mm_or_si128(_mm_cmplt_epi8(v, _mm_set1_epi8(0x20)), _mm_cmpeq_epi8(v, _mm_set1_epi8(0x7F))),
+                       _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'))));
+      const auto mask = static_cast<unsigned>(_mm_movemask_epi8(special));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
+      const std::size_t plain = mask == 0 ? 16 : static_cast<std::size_t>(__builtin_ctz(mask));
+      out += plain;
+      at += plain;
+      if (mask != 0) break;
+    }
+    if (at == size) break;
+#endif
+    const unsigned char c = bytes[at];
+    switch (kByteClasses.Of[c]) {
+      case kCopy:
+        *out++ = static_cast<char>(c);
+        ++at;
+        continue;
+      case kBackslash:
+        *out++ = '\\';
+        *out++ = static_cast<char>(c);
+        ++at;
+        continue;
+      case kControl:
+        out = WriteControl(out, c);
+        ++at;
+        continue;
+      default:
+        break;
+    }
+    // Two bytes, U+00A0 .. U+07FF (U+0080 .. U+009F are C1 controls).
+    if (c >= 0xC2 && c <= 0xDF && at + 1 < size && Continuation(bytes[at + 1]) &&
+        (c != 0xC2 || bytes[at + 1] >= 0xA0)) {
+      std::memcpy(out, bytes + at, 2);
+      out += 2;
+      at += 2;
       continue;
     }
-    const auto c = static_cast<unsigned char>(text[at]);
-    const TUtf8Step step = c < 0x80 ? TUtf8Step{c, 1, true} : ReadUtf8(text, at);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += text[at];
-    } else if (!step.Valid) {
-      out.append(kReplacementUtf8);
+    // Three bytes whose lead allows every continuation (not E0, not ED).
+    if (c >= 0xE1 && c <= 0xEF && c != 0xED && at + 2 < size && Continuation(bytes[at + 1]) &&
+        Continuation(bytes[at + 2])) {
+      std::memcpy(out, bytes + at, 3);
+      out += 3;
+      at += 3;
+      continue;
+    }
+    const TUtf8Step step = ReadUtf8(text, at);
+    if (!step.Valid) {
+      std::memcpy(out, kReplacementUtf8.data(), kReplacementUtf8.size());
+      out += kReplacementUtf8.size();
     } else if (IsControl(step.Code)) {
-      out += "\\u00";
-      out += kHex[step.Code >> 4];
-      out += kHex[step.Code & 15];
+      out = WriteControl(out, step.Code);
     } else {
-      out.append(text.substr(at, step.Length));
+      std::memcpy(out, bytes + at, step.Length);
+      out += step.Length;
     }
     at += step.Length;
   }
-  out += '"';
+  *out++ = '"';
+  return out;
 }
+
+// Room WriteJsonString needs at most: six bytes for each byte (a control
+// as \u00XX; U+FFFD takes three for each invalid byte) and the quotes.
+std::size_t JsonRoom(std::size_t size) { return 6 * size + 2; }
 
 std::string JsonText(const std::string& s) { return TAsciicastWriter::JsonString({s.data(), s.size()}); }
 }  // namespace
 
 std::string TAsciicastWriter::JsonString(std::span<const char> bytes) {
-  std::string out;
-  AppendJsonString(out, bytes);
+  std::string out(JsonRoom(bytes.size()), '\0');
+  char* end = WriteJsonString(out.data(), std::string_view(bytes.data(), bytes.size()));
+  out.resize(static_cast<std::size_t>(end - out.data()));
   return out;
 }
 
@@ -89,19 +167,23 @@ TAsciicastWriter::TAsciicastWriter(const std::string& path, const TAsciicastHead
 
 TAsciicastWriter::~TAsciicastWriter() = default;
 
-void TAsciicastWriter::Put(const std::string& text) {
+void TAsciicastWriter::Put(std::string_view text) {
   if (!Failed_ && std::fwrite(text.data(), 1, text.size(), Out_->Stream()) != text.size()) Failed_ = true;
 }
 
 void TAsciicastWriter::Output(std::int64_t microseconds, std::span<const char> bytes) {
   if (!Out_ || bytes.empty()) return;
-  char stamp[32];
-  std::snprintf(stamp, sizeof stamp, "[%" PRId64 ".%06" PRId64 ", \"o\", ", microseconds / 1000000,
-                microseconds % 1000000);
-  Line_.assign(stamp);
-  AppendJsonString(Line_, bytes);
-  Line_ += "]\n";
-  Put(Line_);
+  char stamp[48];
+  const int stampSize = std::snprintf(stamp, sizeof stamp, "[%" PRId64 ".%06" PRId64 ", \"o\", ",
+                                      microseconds / 1000000, microseconds % 1000000);
+  const std::size_t room = sizeof stamp + JsonRoom(bytes.size()) + 2;
+  if (Line_.size() < room) Line_.resize(room);  // grows to the largest event, then stays
+  char* out = Line_.data();
+  std::memcpy(out, stamp, static_cast<std::size_t>(stampSize));
+  out = WriteJsonString(out + stampSize, std::string_view(bytes.data(), bytes.size()));
+  std::memcpy(out, "]\n", 2);
+  out += 2;
+  Put(std::string_view(Line_.data(), static_cast<std::size_t>(out - Line_.data())));
 }
 
 void TAsciicastWriter::Close() {

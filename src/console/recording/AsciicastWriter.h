@@ -7,6 +7,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -55,11 +56,11 @@ class TAsciicastWriter {
   static std::string HexColor(TColor color);
 
  private:
-  void Put(const std::string& text);
+  void Put(std::string_view text);
 
   std::unique_ptr<TOutputFile> Out_;  // null once closed or discarded
   bool Failed_ = false;
-  std::string Line_;  // reused for every event
+  std::vector<char> Line_;  // room for one event line, reused for every event
 };
 
 }  // namespace vt
