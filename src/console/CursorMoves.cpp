@@ -107,7 +107,7 @@ char* WriteTravel(char* p, const TCursorAt& at, std::int32_t col, std::int32_t r
   } else if (to < from) {
     tabs = {0, from - to};
     along = from - to;
-    if (along > 2) {
+    if (along > 1) {
       const TTabs fromStart = to == 0 ? TTabs{0, 0} : TabsTo(0, to, last);
       if (1 + fromStart.Tabs + fromStart.Back < along) {
         cr = true;
