@@ -84,16 +84,7 @@ void TChangeOrder::ChooseSolidGroups(std::size_t solids, std::int32_t pen) {
 }
 
 std::span<const TChange> TChangeOrder::TakeOrdered(std::int32_t pen) {
-  std::size_t solids = 0;
-  for (std::size_t i = 0; i < Size_; ++i) {
-    const TChange& c = Cells_[i];
-    if (c.Char == kSolid) {
-      Solids_[solids++] = static_cast<std::uint32_t>(i);
-    } else {
-      ++Count_[c.Attr];
-    }
-  }
-  if (solids > 0) ChooseSolidGroups(solids, pen);
+  if (SolidCount_ > 0) ChooseSolidGroups(SolidCount_, pen);
   std::array<std::uint32_t, 256> next;
   const std::uint32_t first = pen >= 0 ? static_cast<std::uint32_t>(pen) : 0u;
   std::uint32_t offset = 0;
@@ -105,7 +96,7 @@ std::span<const TChange> TChangeOrder::TakeOrdered(std::int32_t pen) {
   TChange* const ordered = Ordered_.data();
   for (std::size_t i = 0; i < Size_; ++i) ordered[next[Cells_[i].Attr]++] = Cells_[i];
   const std::size_t size = Size_;
-  Size_ = 0;
+  Size_ = SolidCount_ = 0;
   Count_.fill(0);
   return {ordered, size};
 }

@@ -32,11 +32,17 @@ class TChangeOrder {
 
   // Room for a frame of `cells` changes; allocates only when it grows.
   void Reserve(std::size_t cells);
-  // Where a frame's changes are written in row order (Reserve's room),
-  // then counted with Added: cells as they are written, or with Char
-  // kSolid and Attr the one colour (0-15) they show.
+  // Where a frame's changes are written in row order (Reserve's room):
+  // cells as they are written, counted in Counts() by attribute, or with
+  // Char kSolid and Attr the one colour (0-15) they show, their indices in
+  // SolidSlots(). Then Added with the numbers of both.
   TChange* Slots() { return Cells_.data(); }
-  void Added(std::size_t count) { Size_ = count; }
+  std::uint32_t* Counts() { return Count_.data(); }
+  std::uint32_t* SolidSlots() { return Solids_.data(); }
+  void Added(std::size_t count, std::size_t solids) {
+    Size_ = count;
+    SolidCount_ = solids;
+  }
 
   // The cells added, grouped, the pen's group first, then by attribute
   // upwards (neighbouring groups share a background, so most groups change
@@ -52,7 +58,7 @@ class TChangeOrder {
 
   std::vector<TChange> Cells_, Ordered_;
   std::vector<std::uint32_t> Solids_;  // the indices of the solid cells
-  std::size_t Size_ = 0;
+  std::size_t Size_ = 0, SolidCount_ = 0;
   std::array<std::uint32_t, 256> Count_{};
 };
 

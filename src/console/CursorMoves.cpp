@@ -51,13 +51,13 @@ TTabs TabsTo(std::uint32_t from, std::uint32_t to, std::uint32_t lastCol) {
 
 
 // A table entry from bytes written into a scratch buffer (the writers
-// store whole words). A forward way is never longer than the forward
-// sequence, at most 5 bytes.
+// store whole words); longer than 7 bytes: Length 0xFF (a forward way
+// never is: it is no longer than the forward sequence, at most 5 bytes).
 TShortBytes ShortBytes(const char* bytes, const char* end) {
   TShortBytes s{};
   const auto n = static_cast<std::size_t>(end - bytes);
   std::memcpy(s.Bytes, bytes, n < sizeof s.Bytes ? n : sizeof s.Bytes);
-  s.Length = static_cast<std::uint8_t>(n);
+  s.Length = static_cast<std::uint8_t>(n <= sizeof s.Bytes ? n : 0xFF);
   return s;
 }
 
@@ -82,7 +82,55 @@ const std::array<std::array<TShortBytes, kForwardWayGaps>, kTabWidth> kForwardWa
   return t;
 }();
 
+const std::array<TShortBytes, kReturnWayColumns> kReturnWays = [] {
+  std::array<TShortBytes, kReturnWayColumns> t{};
+  for (std::uint32_t col = 0; col < kReturnWayColumns; ++col) {
+    char bytes[80];
+    char* p = bytes;
+    *p++ = '\r';
+    if (col > 0) {
+      const TTabs tabs = TabsTo(0, col, 1u << 30);
+      p = WriteRepeated(p, '\t', tabs.Tabs);
+      p = WriteRepeated(p, '\b', tabs.Back);
+    }
+    t[col] = ShortBytes(bytes, p);
+  }
+  return t;
+}();
+
+namespace {
+
+// The usual way, looked up: 0 to 4 rows down by LFs, then along the row
+// forward (kForwardWays) or back (BSs, or kReturnWays), short of the
+// absolute move. Null where the tables do not have it.
+char* WriteLookedUp(char* p, const TCursorAt& at, std::int32_t col, std::int32_t row, std::int32_t lastCol) {
+  const std::int32_t rows = row - at.Row;
+  const std::int32_t gap = col - at.Col;
+  if (at.Wrap || rows < 0 || rows > 4 || col > LastTabStop(lastCol) || col >= kReturnWayColumns) return nullptr;
+  TShortBytes way;
+  if (gap >= 0) {
+    if (gap >= kForwardWayGaps) return nullptr;
+    way = kForwardWays[static_cast<std::size_t>(at.Col % kTabWidth)][static_cast<std::size_t>(gap)];
+  } else {
+    way = kReturnWays[static_cast<std::size_t>(col)];
+    if (-gap <= static_cast<std::int32_t>(sizeof way.Bytes) && -gap <= way.Length) {
+      std::memset(way.Bytes, '\b', sizeof way.Bytes);
+      way.Length = static_cast<std::uint8_t>(-gap);
+    } else if (way.Length > sizeof way.Bytes) {
+      return nullptr;
+    }
+  }
+  const std::uint32_t length = static_cast<std::uint32_t>(rows) + way.Length;
+  if (length > 3 && MoveToLength(static_cast<std::uint32_t>(col), static_cast<std::uint32_t>(row)) < length)
+    return WriteMoveTo(p, col, row);
+  p = WriteRepeated(p, '\n', static_cast<std::uint32_t>(rows));
+  return PutShort(p, way);
+}
+
+}  // namespace
+
 char* WriteTravel(char* p, const TCursorAt& at, std::int32_t col, std::int32_t row, std::int32_t lastCol) {
+  if (char* end = WriteLookedUp(p, at, col, row, lastCol)) return end;
   const auto to = static_cast<std::uint32_t>(col);
   const auto last = static_cast<std::uint32_t>(lastCol);
   const std::uint32_t lead = at.Wrap ? 1 : 0;  // the CR

@@ -35,9 +35,18 @@ inline char* PutShort(char* p, const TShortBytes& s) {
 inline constexpr std::int32_t kForwardWayGaps = 64;
 extern const std::array<std::array<TShortBytes, kForwardWayGaps>, kTabWidth> kForwardWays;
 
-inline bool ForwardWayFits(std::int32_t gap, std::int32_t col, std::int32_t lastCol) {
-  return gap < kForwardWayGaps && (col + kTabWidth - 1) / kTabWidth * kTabWidth <= lastCol;
+// The last tab stop at or left of the last column.
+inline std::int32_t LastTabStop(std::int32_t lastCol) { return lastCol / kTabWidth * kTabWidth; }
+
+inline bool ForwardWayFits(std::int32_t gap, std::int32_t col, std::int32_t lastStop) {
+  return gap < kForwardWayGaps && col <= lastStop;
 }
+
+// The way back to column col (below 256, at or left of the last tab
+// stop) by a CR then HTs and BSs; Length 0xFF where it is longer than 7
+// bytes.
+inline constexpr std::int32_t kReturnWayColumns = 256;
+extern const std::array<TShortBytes, kReturnWayColumns> kReturnWays;
 
 // Where the cursor is (known), for the moves.
 struct TCursorAt {

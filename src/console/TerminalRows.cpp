@@ -132,6 +132,9 @@ template <bool Avx2>
                                                const TConsoleCell* now, TConsoleCell* last) {
   TChange* const begin = changes.Slots();
   TChange* out = begin;
+  std::uint32_t* const count = changes.Counts();
+  std::uint32_t* const solidsBegin = changes.SolidSlots();
+  std::uint32_t* solids = solidsBegin;
   for (std::int32_t r = 0; r < place.Height; ++r) {
     const std::size_t offset = place.First + static_cast<std::size_t>(r) * place.Stride;
     const TConsoleCell* const nowRow = now + offset;
@@ -155,10 +158,17 @@ template <bool Avx2>
         if (((w ^ old) & kShownBits) == 0) continue;
         const std::uint32_t solid = kSolidShows[CharOf(w)];
         std::uint64_t shown = static_cast<std::uint64_t>(AttrOf(w)) << 32 | static_cast<std::uint64_t>(CharOf(w)) << 40;
-        if ((solid | kSolidShows[CharOf(old)]) != 0) {
+        if ((solid | kSolidShows[CharOf(old)]) == 0) {
+          ++count[AttrOf(w)];
+        } else {
           // A solid looks the same as another solid of its colour.
           if (solid != 0 && kSolidShows[CharOf(old)] != 0 && SolidColour(w) == SolidColour(old)) continue;
-          if (solid != 0) shown = static_cast<std::uint64_t>(SolidColour(w)) << 32;  // Char kSolid
+          if (solid != 0) {
+            shown = static_cast<std::uint64_t>(SolidColour(w)) << 32;  // Char kSolid
+            *solids++ = static_cast<std::uint32_t>(out - begin);
+          } else {
+            ++count[AttrOf(w)];
+          }
         }
         const std::uint64_t change = (rowBits + static_cast<std::uint32_t>(i)) | shown;
         std::memcpy(out++, &change, sizeof change);
@@ -166,7 +176,7 @@ template <bool Avx2>
     }
     std::memcpy(lastRow, nowRow, static_cast<std::size_t>(place.Width) * sizeof(TConsoleCell));
   }
-  changes.Added(static_cast<std::size_t>(out - begin));
+  changes.Added(static_cast<std::size_t>(out - begin), static_cast<std::size_t>(solids - solidsBegin));
 }
 
 void CollectRowsPlain(TChangeOrder& changes, const TRowsPlace& place, const TConsoleCell* now, TConsoleCell* last) {
@@ -214,6 +224,7 @@ void WriteChanges(TTermState& term, std::span<const TChange> changes, std::int32
   // A local copy for the loop (the stores through char pointers could
   // alias the caller's).
   TTermState t = term;
+  const std::int32_t lastStop = LastTabStop(lastCol);
   for (const TChange& c : changes) {
     if (c.Attr != t.Pen) {
       const TColorSeq* q = SeqFor(Mode, t.Pen, c.Attr);
@@ -223,9 +234,9 @@ void WriteChanges(TTermState& term, std::span<const TChange> changes, std::int32
     }
     const std::int32_t col = c.Col, row = c.Row;
     const std::int32_t gap = col - t.Col;
-    if (row == t.Row && !t.Wrap && gap >= 0 && ForwardWayFits(gap, col, lastCol)) {
+    if (row == t.Row && !t.Wrap && gap >= 0 && ForwardWayFits(gap, col, lastStop)) {
       if (gap > 0) {
-        const TShortBytes& way = kForwardWays[static_cast<std::size_t>(t.Col % kTabWidth)][static_cast<std::size_t>(gap)];
+        const TShortBytes& way = kForwardWays[static_cast<std::size_t>(t.Col & (kTabWidth - 1))][static_cast<std::size_t>(gap)];
         bool rewritten = false;
         if (gap <= 2 && way.Length > 1) {
           const TConsoleCell* const cells = shown + place.First +

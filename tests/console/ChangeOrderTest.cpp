@@ -14,7 +14,15 @@ namespace {
 std::vector<TChange> Ordered(TChangeOrder& order, const std::vector<TChange>& cells, std::int32_t pen) {
   order.Reserve(cells.size());
   std::copy(cells.begin(), cells.end(), order.Slots());
-  order.Added(cells.size());
+  std::size_t solids = 0;
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    if (cells[i].Char == TChangeOrder::kSolid) {
+      order.SolidSlots()[solids++] = static_cast<std::uint32_t>(i);
+    } else {
+      ++order.Counts()[cells[i].Attr];
+    }
+  }
+  order.Added(cells.size(), solids);
   const std::span<const TChange> got = order.TakeOrdered(pen);
   return {got.begin(), got.end()};
 }
