@@ -190,20 +190,15 @@ __attribute__((target("avx2"))) void CollectRowsAvx2(TChangeOrder& changes, cons
 }
 #endif
 
-// The bytes that write cell w in the pen's colours so that it looks as it
-// does, 0 when they cannot: a solid in one of the pen's colours (a space
-// or a full block), any other cell in the pen's colours exactly; and the
-// character that does it in *ch.
-inline std::uint32_t RewriteLength(std::uint32_t w, std::uint32_t pen, std::uint8_t* ch) {
-  *ch = static_cast<std::uint8_t>(CharOf(w));
-  if (kSolidShows[CharOf(w)] == 0) return AttrOf(w) == pen ? kCp437Utf8Table[CharOf(w)].Length : 0u;
-  const std::uint32_t colour = SolidColour(w);
-  if (colour == pen >> 4) {
-    *ch = 0x20;
-    return 1;
-  }
-  *ch = 0xDB;
-  return colour == (pen & 15) ? 3u : 0u;
+// The byte that writes cell w in the pen's colours so that it looks as it
+// does, 0 when there is none: a space for a solid of the pen's background,
+// a one-byte character in the pen's colours exactly. Only one-byte
+// characters: a terminal reads them much faster than a multi-byte one, or
+// than the cursor move they replace.
+inline std::uint8_t RewriteChar(std::uint32_t w, std::uint32_t pen) {
+  if (kSolidShows[CharOf(w)] == 0)
+    return AttrOf(w) == pen && kCp437Utf8Table[CharOf(w)].Length == 1 ? static_cast<std::uint8_t>(CharOf(w)) : 0;
+  return SolidColour(w) == pen >> 4 ? 0x20 : 0;
 }
 
 inline char* PutChar(char* p, std::uint8_t ch) {
@@ -216,8 +211,9 @@ inline char* PutChar(char* p, std::uint8_t ch) {
 // The ordered changes written: a colour sequence where the group changes,
 // the cursor moved, the character. A short way forward along the row is
 // looked up; over one or two cells it is the cells themselves where they
-// look the same in the pen's colours and that is shorter. shown: the cells
-// the terminal shows once the frame is written, placed by place.
+// look the same in the pen's colours in one-byte characters and that is
+// shorter. shown: the cells the terminal shows once the frame is written,
+// placed by place.
 template <int Mode>
 void WriteChanges(TTermState& term, std::span<const TChange> changes, std::int32_t lastCol,
                   const TConsoleCell* shown, const TRowsPlace& place) {
@@ -238,17 +234,16 @@ void WriteChanges(TTermState& term, std::span<const TChange> changes, std::int32
       if (gap > 0) {
         const TShortBytes& way = kForwardWays[static_cast<std::size_t>(t.Col & (kTabWidth - 1))][static_cast<std::size_t>(gap)];
         bool rewritten = false;
-        if (gap <= 2 && way.Length > 1) {
+        if (gap <= 2 && way.Length > gap) {
           const TConsoleCell* const cells = shown + place.First +
                                             static_cast<std::size_t>(row - place.ScreenY) * place.Stride +
                                             static_cast<std::size_t>(t.Col - place.ScreenX);
           const auto pen = static_cast<std::uint32_t>(t.Pen);
-          std::uint8_t a, b = 0;
-          const std::uint32_t first = RewriteLength(Word(cells[0]), pen, &a);
-          const std::uint32_t second = gap == 2 ? RewriteLength(Word(cells[1]), pen, &b) : 1u;
-          if (first != 0 && second != 0 && first + (gap == 2 ? second : 0u) < way.Length) {
-            t.P = PutChar(t.P, a);
-            if (gap == 2) t.P = PutChar(t.P, b);
+          const std::uint8_t a = RewriteChar(Word(cells[0]), pen);
+          const std::uint8_t b = gap == 2 ? RewriteChar(Word(cells[1]), pen) : 1;
+          if (a != 0 && b != 0) {
+            *t.P++ = static_cast<char>(a);
+            if (gap == 2) *t.P++ = static_cast<char>(b);
             rewritten = true;
           }
         }

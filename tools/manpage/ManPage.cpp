@@ -31,6 +31,9 @@ constexpr std::string_view kDescription[] = {
     "file) or drawn into PNG pictures; these runs go on a virtual clock of one process step a frame, so a "
     "fixed seed gives the same bytes on every machine. Each output is written to a temporary file beside its "
     "target and renamed over it when complete.",
+    "On a terminal the show draws on the alternate screen and gives the normal screen back when it ends. It "
+    "sets the tab stops every 8 columns, the terminals' default, and leaves them so: the frames move the "
+    "cursor with tabs.",
 };
 
 // KEYS: the keys (each in bold) and what they do while the show plays.
