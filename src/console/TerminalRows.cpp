@@ -139,8 +139,10 @@ template <bool Avx2>
     const std::size_t offset = place.First + static_cast<std::size_t>(r) * place.Stride;
     const TConsoleCell* const nowRow = now + offset;
     TConsoleCell* const lastRow = last + offset;
-    // A change as one word (TChange's layout): the row and the first
-    // column here, the cell's column offset, colours and character added.
+    // A change as one word (TChange's layout on a little-endian machine):
+    // the row and the first column here, the cell's column offset, colours
+    // and character added.
+    static_assert(std::endian::native == std::endian::little);
     const std::uint64_t rowBits =
         static_cast<std::uint64_t>(place.ScreenY + r) << 16 | static_cast<std::uint32_t>(place.ScreenX);
     for (std::int32_t base = 0; base < place.Width; base += 64) {
