@@ -63,7 +63,7 @@ struct TTermState {
 };
 
 // Whether the cursor is on row at or left of col with no wrap pending:
-// forward moves, and re-sent cells, take it to col.
+// forward moves take it to col.
 inline bool CanGoForward(const TTermState& t, std::int32_t col, std::int32_t row) {
   return t.Row == row && !t.Wrap && col >= t.Col;
 }
