@@ -3,6 +3,8 @@
 #include "console/recording/AsciicastWriter.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <string_view>
@@ -14,6 +16,13 @@
 
 namespace vt {
 namespace {
+
+// The letter of JSON's short escape for a control, nullptr for the others.
+const char* ShortEscape(char c) {
+  static const char kControls[] = "\b\t\n\f\r", kLetters[] = "btnfr";
+  const char* at = c == '\0' ? nullptr : std::strchr(kControls, c);
+  return at ? kLetters + (at - kControls) : nullptr;
+}
 
 TEST(AsciicastWriter, WritesHeaderAndEvents) {
   const test::TTempDir dir("cast");
@@ -34,19 +43,21 @@ TEST(AsciicastWriter, WritesHeaderAndEvents) {
       "\"env\": {\"TERM\": \"xterm-256color\"}, \"theme\": {\"fg\": \"#c0c0c0\", \"bg\": \"#000000\", "
       "\"palette\": \"#000000:#800000:#008000:#808000:#000080:#800080:#008080:#c0c0c0:"
       "#808080:#ff0000:#00ff00:#ffff00:#0000ff:#ff00ff:#00ffff:#ffffff\"}}\n"
-      "[0.000000, \"o\", \"\\u001b[2J\\\"a\\\\b\\\"\\u000a\\u007f\xe2\x96\x88\"]\n"
+      "[0.000000, \"o\", \"\\u001b[2J\\\"a\\\\b\\\"\\n\\u007f\xe2\x96\x88\"]\n"
       "[61.000001, \"o\", \"x\"]\n";
   EXPECT_EQ(test::ReadText(path), expected);
 }
 
 TEST(AsciicastWriter, EveryByteBetweenPlainTextIsEscapedAsJsonAsks) {
   // Each byte between runs of plain text: printable ASCII as it is, the
-  // quote and the backslash escaped, controls as \u00XX, a lone byte from
-  // 0x80 up (not UTF-8) as U+FFFD.
+  // quote and the backslash escaped, BS, HT, LF, FF and CR by their short
+  // escapes, the other controls as \u00XX, a lone byte from 0x80 up (not
+  // UTF-8) as U+FFFD.
   for (int b = 0; b < 256; ++b) {
     const char ch = static_cast<char>(b);
     std::string want;
     if (ch == '"' || ch == '\\') want = std::string("\\") + ch;
+    else if (const char* letter = ShortEscape(ch)) want = std::string("\\") + *letter;
     else if (b < 0x20 || b == 0x7F) want = std::string("\\u00") + "0123456789abcdef"[b >> 4] + "0123456789abcdef"[b & 15];
     else if (b >= 0x80) want = "\xef\xbf\xbd";
     else want = std::string(1, ch);
@@ -66,6 +77,9 @@ std::string JsonByCodePoints(std::string_view text) {
       out += text[at];
     } else if (!step.Valid) {
       out += kReplacementUtf8;
+    } else if (const char* letter = ShortEscape(text[at])) {
+      out += '\\';
+      out += *letter;
     } else if (IsControl(step.Code)) {
       out += "\\u00";
       out += "0123456789abcdef"[step.Code >> 4];

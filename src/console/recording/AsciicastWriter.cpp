@@ -16,17 +16,25 @@
 namespace vt {
 
 namespace {
-// How a byte opens its piece of the JSON text.
-enum : std::uint8_t { kCopy, kBackslash, kControl, kNonAscii };
+// How a byte opens its piece of the JSON text: copied, after a backslash,
+// as a backslash and a letter (the controls JSON has short escapes for:
+// the frames' cursor moves), as \u00XX, or a UTF-8 sequence.
+enum : std::uint8_t { kCopy, kBackslash, kShortEscape, kControl, kNonAscii };
 
 struct TByteClasses {
   std::uint8_t Of[256] = {};
+  char Letter[32] = {};
   constexpr TByteClasses() {
     for (int b = 0; b < 256; ++b) {
       Of[b] = b < 0x20 || b == 0x7F ? kControl : b >= 0x80 ? kNonAscii : kCopy;
     }
     Of[static_cast<unsigned char>('"')] = kBackslash;
     Of[static_cast<unsigned char>('\\')] = kBackslash;
+    const char shorts[][2] = {{'\b', 'b'}, {'\t', 't'}, {'\n', 'n'}, {'\f', 'f'}, {'\r', 'r'}};
+    for (const auto& [control, letter] : shorts) {
+      Of[static_cast<unsigned char>(control)] = kShortEscape;
+      Letter[static_cast<unsigned char>(control)] = letter;
+    }
   }
 };
 constexpr TByteClasses kByteClasses;
@@ -42,7 +50,8 @@ char* WriteControl(char* out, char32_t code) {
 }
 
 // A JSON string (RFC 8259) of UTF-8 text: quote and backslash escaped,
-// control characters (C0, DEL, C1) as \u00XX, invalid bytes as U+FFFD, so
+// BS, HT, LF, FF and CR by their short escapes, the other control
+// characters (C0, DEL, C1) as \u00XX, invalid bytes as U+FFFD, so
 // any bytes give valid JSON. Writes within JsonRoom(size) bytes from out
 // and returns the end. The common two- and three-byte sequences are checked
 // here; the rest are read by ReadUtf8.
@@ -56,7 +65,9 @@ char* WriteJsonString(char* out, std::string_view text) {
     // is (signed, the bytes from 0x80 up are below 0x20 too). The store may
     // run past the copied bytes: the room has it, and what follows
     // overwrites it.
-    while (at + 16 <= size) {
+    // Only from a byte that is copied: in runs of multi-byte characters
+    // (most of a frame) the vectors would stop at once.
+    while (at + 16 <= size && kByteClasses.Of[bytes[at]] == kCopy) {
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
       const __m128i special =
           _mm_or_si128(_mm_or_si128(_mm_cmplt_epi8(v, _mm_set1_epi8(0x20)), _mm_cmpeq_epi8(v, _mm_set1_epi8(0x7F))),
@@ -79,6 +90,11 @@ char* WriteJsonString(char* out, std::string_view text) {
       case kBackslash:
         *out++ = '\\';
         *out++ = static_cast<char>(c);
+        ++at;
+        continue;
+      case kShortEscape:
+        *out++ = '\\';
+        *out++ = kByteClasses.Letter[c];
         ++at;
         continue;
       case kControl:
