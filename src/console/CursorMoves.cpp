@@ -1,6 +1,5 @@
-// The cursor's ways: the table of short forward ways and the general move.
+// The cursor's ways: the tables of short ways and the general move.
 #include "console/CursorMoves.h"
-
 
 namespace vt::terminal {
 
@@ -15,15 +14,6 @@ std::uint32_t MoveToLength(std::uint32_t col, std::uint32_t row) {
 
 // ESC [ n final, the count left out for 1.
 std::uint32_t SequenceLength(std::uint32_t n) { return n > 1 ? 3 + NumberLength(n) : 3; }
-
-char* WriteSequence(char* p, std::uint32_t n, char final) {
-  p[0] = '\x1b';
-  p[1] = '[';
-  p += 2;
-  if (n > 1) p = WriteNumber(p, static_cast<std::int32_t>(n));
-  *p = final;
-  return p + 1;
-}
 
 // n copies of c: up to 8 in one store (the buffer has slack).
 char* WriteRepeated(char* p, char c, std::uint32_t n) {
@@ -74,7 +64,7 @@ const std::array<std::array<TShortBytes, kForwardWayGaps>, kTabWidth> kForwardWa
         p = WriteRepeated(p, '\t', tabs.Tabs);
         p = WriteRepeated(p, '\b', tabs.Back);
       } else {
-        p = WriteSequence(p, gap, 'C');
+        p = WriteRelative(p, static_cast<std::int32_t>(gap), 'C');
       }
       t[m][gap] = ShortBytes(bytes, p);
     }
@@ -171,9 +161,9 @@ char* WriteTravel(char* p, const TCursorAt& at, std::int32_t col, std::int32_t r
   if (feeds) {
     p = WriteRepeated(p, '\n', rowCount);
   } else if (rows != 0) {
-    p = WriteSequence(p, rowCount, rows < 0 ? 'A' : 'B');
+    p = WriteRelative(p, static_cast<std::int32_t>(rowCount), rows < 0 ? 'A' : 'B');
   }
-  if (forward) return WriteSequence(p, to - from, 'C');
+  if (forward) return WriteRelative(p, static_cast<std::int32_t>(to - from), 'C');
   if (cr) *p++ = '\r';
   p = WriteRepeated(p, '\t', tabs.Tabs);
   return WriteRepeated(p, '\b', tabs.Back);

@@ -25,13 +25,14 @@ inline char* WriteNumber(char* p, std::int32_t n) {
   return WriteLongNumber(p, n);
 }
 
-// Forward by gap columns (gap >= 1): ESC [ gap C, the count left out for 1.
-inline char* WriteForward(char* p, std::int32_t gap) {
+// A relative move of n >= 1 (ESC [ n final: C forward, B down, A up), the
+// count left out for 1.
+inline char* WriteRelative(char* p, std::int32_t n, char final) {
   p[0] = '\x1b';
   p[1] = '[';
   p += 2;
-  if (gap > 1) p = WriteNumber(p, gap);
-  *p = 'C';
+  if (n > 1) p = WriteNumber(p, n);
+  *p = final;
   return p + 1;
 }
 
@@ -71,7 +72,7 @@ inline bool CanGoForward(const TTermState& t, std::int32_t col, std::int32_t row
 // Forward by gap columns along the cursor's row (CanGoForward). Never
 // longer than the absolute move: the count is less than the column.
 inline void Forward(TTermState& t, std::int32_t gap) {
-  t.P = WriteForward(t.P, gap);
+  t.P = WriteRelative(t.P, gap, 'C');
   t.Col += gap;
 }
 

@@ -90,12 +90,15 @@ inline __attribute__((target("avx2"))) std::uint64_t FindChangesAvx2(const TCons
 }
 #endif
 
-// Per CP437 character, which colour of a solid cell shows: 1 the
-// background (a space), 2 the foreground (the full block), 0 not solid.
-constexpr std::array<std::uint8_t, 256> kSolidShows = [] {
+// Per CP437 character, which colour of a solid cell shows (IsSolid): 1
+// the background (a space), 2 the foreground (the full block), 0 not
+// solid.
+const std::array<std::uint8_t, 256> kSolidShows = [] {
   std::array<std::uint8_t, 256> t{};
-  t[0x00] = t[0x20] = 1;
-  t[0xDB] = 2;
+  for (int c = 0; c < 256; ++c) {
+    const char32_t u = Cp437ToUnicode(static_cast<std::uint8_t>(c));
+    if (IsSolid(u)) t[static_cast<std::size_t>(c)] = ShownColours(u).Back ? 1 : 2;
+  }
   return t;
 }();
 
@@ -158,13 +161,13 @@ template <bool Avx2>
         mask &= mask - 1;
         const std::uint32_t w = Word(nowRow[i]), old = Word(lastRow[i]);
         if (((w ^ old) & kShownBits) == 0) continue;
-        const std::uint32_t solid = kSolidShows[CharOf(w)];
+        const std::uint32_t solid = kSolidShows[CharOf(w)], wasSolid = kSolidShows[CharOf(old)];
         std::uint64_t shown = static_cast<std::uint64_t>(AttrOf(w)) << 32 | static_cast<std::uint64_t>(CharOf(w)) << 40;
-        if ((solid | kSolidShows[CharOf(old)]) == 0) {
+        if ((solid | wasSolid) == 0) {
           ++count[AttrOf(w)];
         } else {
           // A solid looks the same as another solid of its colour.
-          if (solid != 0 && kSolidShows[CharOf(old)] != 0 && SolidColour(w) == SolidColour(old)) continue;
+          if (solid != 0 && wasSolid != 0 && SolidColour(w) == SolidColour(old)) continue;
           if (solid != 0) {
             shown = static_cast<std::uint64_t>(SolidColour(w)) << 32;  // Char kSolid
             *solids++ = static_cast<std::uint32_t>(out - begin);

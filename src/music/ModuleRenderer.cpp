@@ -25,8 +25,8 @@ void TModuleRenderer::SetPositionSeconds(double seconds) noexcept {
   try {
     // A module moved while it plays keeps its sounding notes and ramps them
     // out, so what follows depends on what played before; a fresh copy
-    // moved there sounds as the module played from that moment. The old
-    // one stays when the file no longer opens.
+    // moved there sounds as the module played from that moment. Where the
+    // file cannot be opened, the playing copy is moved.
     if (std::unique_ptr<openmpt::module> fresh = OpenShowModule(FileName_, Log_)) Module_ = std::move(fresh);
     Module_->set_position_seconds(seconds);
     Ended_ = seconds >= Module_->get_duration_seconds();
