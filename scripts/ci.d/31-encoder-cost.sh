@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # What the show pays per frame to reach the terminal: Convert plus the
-# diff encoding must stay within 1/60 of libcaca's dither plus UTF-8
+# diff encoding must stay within 1/70 of libcaca's dither plus UTF-8
 # export of the same frames, in both colour modes, counted in
 # instructions under callgrind (chafa, much slower, is left to the full
 # comparison script).

@@ -8,7 +8,7 @@
 # frame).
 # Prints instructions and bytes per frame and the ratios; with
 # VT_COMPARE_CHECK=1 fails unless Convert + diff encoding stays within
-# 1/60 of libcaca's instructions in both colour modes. VT_COMPARE_OPS
+# 1/70 of libcaca's instructions in both colour modes. VT_COMPARE_OPS
 # limits the sides measured (default: all of them).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -57,8 +57,8 @@ if [ "${VT_COMPARE_CHECK:-0}" = 1 ]; then
   for op in diff16 difftc caca; do
     [ -n "${ir[$op]:-}" ] || { echo "compare-callgrind: the check needs $op measured" >&2; exit 1; }
   done
-  # The colour groups cost some 37 instructions a cell (69 times fewer
+  # The colour groups cost some 32 instructions a cell (78 times fewer
   # than libcaca); the bound leaves room for noise between compilers.
-  min_ratio=60
+  min_ratio=70
   [ $((ir[diff16] * min_ratio)) -le "${ir[caca]}" ] && [ $((ir[difftc] * min_ratio)) -le "${ir[caca]}" ]
 fi

@@ -5,16 +5,6 @@ namespace vt::terminal {
 
 namespace {
 
-std::uint32_t NumberLength(std::uint32_t n) { return n < 10 ? 1 : n < 100 ? 2 : n < 1000 ? 3 : 5; }
-
-std::uint32_t MoveToLength(std::uint32_t col, std::uint32_t row) {
-  if (col > 0) return 4 + NumberLength(row + 1) + NumberLength(col + 1);
-  return row > 0 ? 3 + NumberLength(row + 1) : 3;
-}
-
-// ESC [ n final, the count left out for 1.
-std::uint32_t SequenceLength(std::uint32_t n) { return n > 1 ? 3 + NumberLength(n) : 3; }
-
 // n copies of c: up to 8 in one store (the buffer has slack).
 char* WriteRepeated(char* p, char c, std::uint32_t n) {
   const std::uint64_t word = 0x0101010101010101ull * static_cast<unsigned char>(c);
@@ -41,13 +31,13 @@ TTabs TabsTo(std::uint32_t from, std::uint32_t to, std::uint32_t lastCol) {
 
 
 // A table entry from bytes written into a scratch buffer (the writers
-// store whole words); longer than 7 bytes: Length 0xFF (a forward way
+// store whole words): longer than 7 bytes, only its length (a forward way
 // never is: it is no longer than the forward sequence, at most 5 bytes).
 TShortBytes ShortBytes(const char* bytes, const char* end) {
   TShortBytes s{};
   const auto n = static_cast<std::size_t>(end - bytes);
   std::memcpy(s.Bytes, bytes, n < sizeof s.Bytes ? n : sizeof s.Bytes);
-  s.Length = static_cast<std::uint8_t>(n <= sizeof s.Bytes ? n : 0xFF);
+  s.Length = static_cast<std::uint8_t>(n < 0xFF ? n : 0xFF);
   return s;
 }
 
@@ -88,39 +78,7 @@ const std::array<TShortBytes, kReturnWayColumns> kReturnWays = [] {
   return t;
 }();
 
-namespace {
-
-// The usual way, looked up: 0 to 4 rows down by LFs, then along the row
-// forward (kForwardWays) or back (BSs, or kReturnWays), short of the
-// absolute move. Null where the tables do not have it.
-char* WriteLookedUp(char* p, const TCursorAt& at, std::int32_t col, std::int32_t row, std::int32_t lastCol) {
-  const std::int32_t rows = row - at.Row;
-  const std::int32_t gap = col - at.Col;
-  if (at.Wrap || rows < 0 || rows > 4 || col > LastTabStop(lastCol) || col >= kReturnWayColumns) return nullptr;
-  TShortBytes way;
-  if (gap >= 0) {
-    if (gap >= kForwardWayGaps) return nullptr;
-    way = kForwardWays[static_cast<std::size_t>(at.Col % kTabWidth)][static_cast<std::size_t>(gap)];
-  } else {
-    way = kReturnWays[static_cast<std::size_t>(col)];
-    if (-gap <= static_cast<std::int32_t>(sizeof way.Bytes) && -gap <= way.Length) {
-      std::memset(way.Bytes, '\b', sizeof way.Bytes);
-      way.Length = static_cast<std::uint8_t>(-gap);
-    } else if (way.Length > sizeof way.Bytes) {
-      return nullptr;
-    }
-  }
-  const std::uint32_t length = static_cast<std::uint32_t>(rows) + way.Length;
-  if (length > 3 && MoveToLength(static_cast<std::uint32_t>(col), static_cast<std::uint32_t>(row)) < length)
-    return WriteMoveTo(p, col, row);
-  p = WriteRepeated(p, '\n', static_cast<std::uint32_t>(rows));
-  return PutShort(p, way);
-}
-
-}  // namespace
-
-char* WriteTravel(char* p, const TCursorAt& at, std::int32_t col, std::int32_t row, std::int32_t lastCol) {
-  if (char* end = WriteLookedUp(p, at, col, row, lastCol)) return end;
+char* WriteTravelGeneral(char* p, TCursorAt at, std::int32_t col, std::int32_t row, std::int32_t lastCol) {
   const auto to = static_cast<std::uint32_t>(col);
   const auto last = static_cast<std::uint32_t>(lastCol);
   const std::uint32_t lead = at.Wrap ? 1 : 0;  // the CR
@@ -154,9 +112,8 @@ char* WriteTravel(char* p, const TCursorAt& at, std::int32_t col, std::int32_t r
       }
     }
   }
-  // The absolute move is at least 3 bytes.
   const std::uint32_t relative = lead + vertical + along;
-  if (relative > 3 && MoveToLength(to, static_cast<std::uint32_t>(row)) < relative) return WriteMoveTo(p, col, row);
+  if (MoveToIsShorter(to, static_cast<std::uint32_t>(row), relative)) return WriteMoveTo(p, col, row);
   if (lead) *p++ = '\r';
   if (feeds) {
     p = WriteRepeated(p, '\n', rowCount);

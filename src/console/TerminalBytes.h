@@ -5,11 +5,15 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 namespace vt::terminal {
 
 // A number of 100 or more (out of line: rare).
 char* WriteLongNumber(char* p, std::int32_t n);
+
+// "00" to "99", two characters each.
+extern const char kDigitPairs[200];
 
 // A decimal number, n >= 0.
 inline char* WriteNumber(char* p, std::int32_t n) {
@@ -18,8 +22,7 @@ inline char* WriteNumber(char* p, std::int32_t n) {
     return p + 1;
   }
   if (n < 100) {
-    p[0] = static_cast<char>('0' + n / 10);
-    p[1] = static_cast<char>('0' + n % 10);
+    std::memcpy(p, kDigitPairs + 2 * n, 2);
     return p + 2;
   }
   return WriteLongNumber(p, n);

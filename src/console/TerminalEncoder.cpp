@@ -29,6 +29,13 @@ bool IsBlank(const TConsoleCell& c) {
 
 }  // namespace
 
+const char terminal::kDigitPairs[200] = {
+#define VT_DIGITS(t) t, '0', t, '1', t, '2', t, '3', t, '4', t, '5', t, '6', t, '7', t, '8', t, '9'
+    VT_DIGITS('0'), VT_DIGITS('1'), VT_DIGITS('2'), VT_DIGITS('3'), VT_DIGITS('4'),
+    VT_DIGITS('5'), VT_DIGITS('6'), VT_DIGITS('7'), VT_DIGITS('8'), VT_DIGITS('9'),
+#undef VT_DIGITS
+};
+
 char* terminal::WriteLongNumber(char* p, std::int32_t n) {
   char digits[12];
   int i = 0;
