@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -34,7 +35,9 @@ int main(int argc, char** argv) {
     if (op == "capture") {
       TCaptureSettings settings;
       settings.ShowDir = DefaultShowDir();
-      SaveCapture(CaptureShowFrames(settings), argv[2]);
+      // The capture runs in the show folder: the file is named from here.
+      const std::string file = std::filesystem::absolute(argv[2]).string();
+      SaveCapture(CaptureShowFrames(settings), file);
       return 0;
     }
     const TShowCapture capture = LoadCapture(argv[2]);
