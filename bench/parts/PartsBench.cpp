@@ -1,5 +1,5 @@
-// One process step and one frame (two renders, as the sequencer draws a
-// frame) of the water and fire scenes. Every run also counts heap
+// One process step and one frame (RenderForFrame, as the sequencer draws
+// a frame) of the water and fire scenes. Every run also counts heap
 // allocations inside the timed loop and fails if there is any.
 #include <benchmark/benchmark.h>
 
@@ -31,8 +31,7 @@ void BM_WaterFrame(benchmark::State& state) {
   part.Restart();
   for (int i = 0; i < 300; ++i) part.Process();
   Measure(state, [&] {
-    part.Render();
-    part.Render();
+    part.RenderForFrame();
   });
 }
 
@@ -46,8 +45,7 @@ void BM_FireSceneFrame(benchmark::State& state) {
   TDemoPart3 part;
   for (int i = 0; i < 300; ++i) part.Process();
   Measure(state, [&] {
-    part.Render();
-    part.Render();
+    part.RenderForFrame();
   });
 }
 

@@ -1,8 +1,8 @@
 // Every part of the show on its own, as the sequencer drives it: per step
-// one Process and two Render calls, averaged over the part's whole span
-// (Counter 0 to Duration), with the show's pictures (run with the show
-// folder: VT_SHOW_DIR, default the build's); and the five table builds
-// of every start. ns_per_step is the figure to read.
+// one Process and a frame's renders (RenderForFrame), averaged over the
+// part's whole span (Counter 0 to Duration), with the show's pictures (run
+// with the show folder: VT_SHOW_DIR, default the build's); and the five
+// table builds of every start. ns_per_step is the figure to read.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -36,8 +36,7 @@ void BM_PartSpan(benchmark::State& state) {
     part.Restart();
     for (std::int32_t i = 0; i < steps; ++i) {
       part.Process();
-      part.Render();
-      part.Render();
+      part.RenderForFrame();
     }
   }
   state.SetLabel(std::to_string(steps) + " steps");

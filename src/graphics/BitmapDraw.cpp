@@ -5,14 +5,10 @@
 #include <algorithm>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
-#include "base/Numeric.h"
 #include "graphics/BitmapEx.h"
 #include "graphics/BlendRows.h"
 #include "graphics/ColorSwap.h"
+#include "graphics/ShrinkRows.h"
 
 namespace vt {
 
@@ -77,39 +73,6 @@ void CopyRect(const TBitmapEx& src, TBitmapEx& dest, TPoint at, const TRect& r) 
     const std::int32_t j = upwards ? r.Height() - 1 - n : n;
     CopyRow<From, To>(src.ScanLine(r.Top + j) + r.Left * kSrcStep, dest.ScanLine(at.Y + j) + at.X * kDstStep,
                       r.Width());
-  }
-}
-
-// Dest pixel x := the byte-wise average, rounded down, of pixels 2x and
-// 2x + 1 of rows s0 and s1 (all four bytes).
-void ShrinkRow(const std::uint32_t* s0, const std::uint32_t* s1, std::uint32_t* d, std::int32_t n) {
-  std::int32_t x = 0;
-#if defined(__SSE2__)
-  // Four dest pixels a step: the bytes widened to 16 bits, the rows added,
-  // then each pixel added to its right neighbour.
-  const __m128i zero = _mm_setzero_si128();
-  auto two = [&](const std::uint32_t* a, const std::uint32_t* b) {
-    const __m128i pa = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
-    const __m128i pb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
-    const __m128i lo = _mm_add_epi16(_mm_unpacklo_epi8(pa, zero), _mm_unpacklo_epi8(pb, zero));
-    const __m128i hi = _mm_add_epi16(_mm_unpackhi_epi8(pa, zero), _mm_unpackhi_epi8(pb, zero));
-    return _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(lo, hi), _mm_unpackhi_epi64(lo, hi)), 2);
-  };
-  for (; x + 4 <= n; x += 4) {
-    const __m128i out = _mm_packus_epi16(two(s0 + 2 * x, s1 + 2 * x), two(s0 + 2 * x + 4, s1 + 2 * x + 4));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), out);
-  }
-#endif
-  for (; x < n; ++x) {
-    const std::uint32_t* a = s0 + 2 * x;
-    const std::uint32_t* b = s1 + 2 * x;
-    // Sum the four bytes in two lanes (bytes 0 and 2, bytes 1 and 3),
-    // each lane 10 bits wide, so no byte's sum spills into the next.
-    const std::uint32_t evens =
-        (a[0] & 0x00FF00FFu) + (a[1] & 0x00FF00FFu) + (b[0] & 0x00FF00FFu) + (b[1] & 0x00FF00FFu);
-    const std::uint32_t odds = ((a[0] >> 8) & 0x00FF00FFu) + ((a[1] >> 8) & 0x00FF00FFu) +
-                               ((b[0] >> 8) & 0x00FF00FFu) + ((b[1] >> 8) & 0x00FF00FFu);
-    d[x] = ((evens >> 2) & 0x00FF00FFu) | (((odds >> 2) & 0x00FF00FFu) << 8);
   }
 }
 
@@ -206,24 +169,13 @@ void TBitmapEx::BlendPixel(std::int32_t x, std::int32_t y, std::uint32_t color) 
   p = b | (g << 8) | (r << 16);
 }
 
-std::uint32_t TBitmapEx::LerpColor(std::uint32_t color1, std::uint32_t color2, double t) {
-  std::uint32_t result = 0;
-  for (int k = 0; k < 4; ++k) {
-    const double a = Byte(color1, k), b = Byte(color2, k);
-    // Each rounded byte is added at its position (a value outside 0..255,
-    // only possible for t outside [0, 1], carries as a sum would).
-    result += static_cast<std::uint32_t>(RoundHalfEven((b - a) * t + a)) << (8 * k);
-  }
-  return result;
-}
-
 void TBitmapEx::ShrinkHalf(TBitmapEx& dest) {
   Ensure32Bit();
   dest.Ensure32Bit();
   if (dest.Width() != Width_ / 2 || dest.Height() != Height_ / 2)
     dest.SetSize(Width_ / 2, Height_ / 2);
   for (std::int32_t y = 0; y < dest.Height(); ++y)
-    ShrinkRow(ScanLine32(2 * y), ScanLine32(2 * y + 1), dest.ScanLine32(y), dest.Width());
+    shrink::ShrinkRow(ScanLine32(2 * y), ScanLine32(2 * y + 1), dest.ScanLine32(y), dest.Width());
 }
 
 }  // namespace vt

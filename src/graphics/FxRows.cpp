@@ -3,6 +3,7 @@
 #include "graphics/FxRows.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -81,47 +82,79 @@ void fx::ConvolveRowSse2(const std::uint32_t* above, const std::uint32_t* row, c
 namespace {
 
 #if defined(__x86_64__)
-// TapPair of (p0, q0) in the low lane and of (p1, q1) in the high one.
-[[gnu::always_inline]] inline __attribute__((target("avx2"))) __m256i TapPairs(std::uint32_t p0, std::uint32_t q0,
-                                                                             std::uint32_t p1, std::uint32_t q1) {
-  return _mm256_set_m128i(TapPair(p1, q1), TapPair(p0, q0));
+// Half kHalf of TapPair for the eight pixels from p and the eight from q
+// (zeros for a null q), added to s against the weight pair kShuffle picks
+// from w: half 0 holds pixels 0 and 4 in s[0] and 1 and 5 in s[1], half 1
+// pixels 2 and 6, 3 and 7, one in each 128-bit lane.
+template <int kHalf, int kShuffle>
+[[gnu::always_inline]] inline __attribute__((target("avx2"))) void AddTaps(__m256i s[2], const std::uint32_t* p,
+                                                                         const std::uint32_t* q,
+                                                                         const __m256i w[2]) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  const __m256i b = q != nullptr ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q)) : zero;
+  const __m256i bytes = kHalf == 0 ? _mm256_unpacklo_epi8(a, b) : _mm256_unpackhi_epi8(a, b);
+  s[0] = _mm256_add_epi32(s[0], _mm256_madd_epi16(_mm256_unpacklo_epi8(bytes, zero), _mm256_shuffle_epi32(w[0], kShuffle)));
+  s[1] = _mm256_add_epi32(s[1], _mm256_madd_epi16(_mm256_unpackhi_epi8(bytes, zero), _mm256_shuffle_epi32(w[1], kShuffle)));
 }
 
-// Two pixels a step, one in each 128-bit lane, with the same sums and
-// quotients; a pair with a divisor of 0 or below goes to the SSE2 routine.
+// The 16-bit quotients of half kHalf of eight pixels from x on (pixel
+// 2 kHalf, 2 kHalf + 1 in the low lane, the same plus 4 in the high one).
+template <int kHalf>
+[[gnu::always_inline]] inline __attribute__((target("avx2"))) __m256i HalfQuotients(
+    const std::uint32_t* above, const std::uint32_t* row, const std::uint32_t* below, const TFxKernel* k,
+    std::int32_t x) {
+  // Pixel j's and j + 4's weights: W0..W7 in low[i], W2..W8 and the
+  // divisor in high[i], for j = 2 kHalf + i.
+  __m256i low[2], high[2];
+  for (int i = 0; i < 2; ++i) {
+    const int j = 2 * kHalf + i;
+    low[i] = _mm256_set_m128i(_mm_loadu_si128(reinterpret_cast<const __m128i*>(k[j + 4].W)),
+                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(k[j].W)));
+    high[i] = _mm256_set_m128i(_mm_loadu_si128(reinterpret_cast<const __m128i*>(k[j + 4].W + 2)),
+                               _mm_loadu_si128(reinterpret_cast<const __m128i*>(k[j].W + 2)));
+  }
+  __m256i s[2] = {_mm256_setzero_si256(), _mm256_setzero_si256()};
+  AddTaps<kHalf, 0x00>(s, above + x - 1, above + x, low);
+  AddTaps<kHalf, 0x55>(s, above + x + 1, row + x - 1, low);
+  AddTaps<kHalf, 0xAA>(s, row + x, row + x + 1, low);
+  AddTaps<kHalf, 0xFF>(s, below + x - 1, below + x, low);
+  AddTaps<kHalf, 0xFF>(s, below + x + 1, nullptr, high);
+  __m256i q[2];
+  for (int i = 0; i < 2; ++i) {
+    const __m256i d = _mm256_srai_epi32(_mm256_shuffle_epi32(high[i], 0xFF), 16);
+    const __m256i cut = _mm256_min_epi32(_mm256_max_epi32(s[i], _mm256_setzero_si256()), _mm256_slli_epi32(d, 8));
+    q[i] = _mm256_cvttps_epi32(_mm256_div_ps(_mm256_cvtepi32_ps(cut), _mm256_cvtepi32_ps(d)));
+  }
+  return _mm256_packs_epi32(q[0], q[1]);
+}
+
+// Eight pixels a step with the same sums and quotients as the SSE2
+// routine; eight with a divisor of 0 or below, and the last columns, go to
+// the SSE2 routine.
 __attribute__((target("avx2"))) void ConvolveRowAvx2(const std::uint32_t* above, const std::uint32_t* row,
                                                      const std::uint32_t* below, std::uint32_t* out,
                                                      const TFxKernel* kernels, std::int32_t width) {
+  static_assert(sizeof(TFxKernel) == 20 && offsetof(TFxKernel, Divisor) == 18);
+  // The eight divisors' places, and 1 for the test that they are positive.
+  const __m256i divisorAt = _mm256_setr_epi32(18, 38, 58, 78, 98, 118, 138, 158);
+  const __m256i one = _mm256_set1_epi32(1);
   std::int32_t x = 1;
-  for (; x + 2 < width; x += 2) {
-    const TFxKernel& k0 = kernels[x];
-    const TFxKernel& k1 = kernels[x + 1];
-    if (k0.Divisor <= 0 || k1.Divisor <= 0) {
-      fx::ConvolveRowSse2(above + x - 1, row + x - 1, below + x - 1, out + x - 1, kernels + x - 1, 4);
+  for (; x + 8 < width; x += 8) {
+    const TFxKernel* k = kernels + x;
+    const __m256i words = _mm256_i32gather_epi32(reinterpret_cast<const int*>(k), divisorAt, 1);
+    const __m256i divisors = _mm256_srai_epi32(_mm256_slli_epi32(words, 16), 16);
+    if (_mm256_movemask_epi8(_mm256_cmpgt_epi32(one, divisors)) != 0) {
+      fx::ConvolveRowSse2(above + x - 1, row + x - 1, below + x - 1, out + x - 1, kernels + x - 1, 10);
       continue;
     }
-    const __m256i w = _mm256_set_m128i(_mm_loadu_si128(reinterpret_cast<const __m128i*>(k1.W)),
-                                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(k0.W)));
-    std::int32_t last0, last1;
-    std::memcpy(&last0, &k0.W[8], sizeof last0);
-    std::memcpy(&last1, &k1.W[8], sizeof last1);
-    __m256i s = _mm256_madd_epi16(TapPairs(above[x - 1], above[x], above[x], above[x + 1]), _mm256_shuffle_epi32(w, 0x00));
-    s = _mm256_add_epi32(s, _mm256_madd_epi16(TapPairs(above[x + 1], row[x - 1], above[x + 2], row[x]),
-                                              _mm256_shuffle_epi32(w, 0x55)));
-    s = _mm256_add_epi32(s, _mm256_madd_epi16(TapPairs(row[x], row[x + 1], row[x + 1], row[x + 2]),
-                                              _mm256_shuffle_epi32(w, 0xAA)));
-    s = _mm256_add_epi32(s, _mm256_madd_epi16(TapPairs(below[x - 1], below[x], below[x], below[x + 1]),
-                                              _mm256_shuffle_epi32(w, 0xFF)));
-    s = _mm256_add_epi32(s, _mm256_madd_epi16(TapPairs(below[x + 1], 0, below[x + 2], 0),
-                                              _mm256_set_m128i(_mm_set1_epi32(last1), _mm_set1_epi32(last0))));
-    const __m256i d = _mm256_set_m128i(_mm_set1_epi32(k1.Divisor), _mm_set1_epi32(k0.Divisor));
-    s = _mm256_min_epi32(_mm256_max_epi32(s, _mm256_setzero_si256()), _mm256_slli_epi32(d, 8));
-    const __m256i q = _mm256_cvttps_epi32(_mm256_div_ps(_mm256_cvtepi32_ps(s), _mm256_cvtepi32_ps(d)));
-    const __m256i bytes = _mm256_packus_epi16(_mm256_packs_epi32(q, q), q);
-    out[x] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm256_castsi256_si128(bytes))) & 0x00FFFFFFu;
-    out[x + 1] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm256_extracti128_si256(bytes, 1))) & 0x00FFFFFFu;
+    // 256 becomes 255 in the unsigned saturation to bytes; the lanes hold
+    // pixels 0..3 and 4..7 in order.
+    const __m256i bytes = _mm256_packus_epi16(HalfQuotients<0>(above, row, below, k, x),
+                                              HalfQuotients<1>(above, row, below, k, x));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_and_si256(bytes, _mm256_set1_epi32(0x00FFFFFF)));
   }
-  if (x + 1 < width) fx::ConvolveRowSse2(above + x - 1, row + x - 1, below + x - 1, out + x - 1, kernels + x - 1, 3);
+  if (x + 1 < width) fx::ConvolveRowSse2(above + x - 1, row + x - 1, below + x - 1, out + x - 1, kernels + x - 1, width - x + 1);
 }
 #endif
 #endif

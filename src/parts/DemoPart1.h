@@ -25,6 +25,7 @@ class TDemoPart1 final : public TDemoPart {
   void Restart() override;
   void Process() override;
   void Render() override;
+  bool RepeatedRenderChangesNothing() const override { return true; }
   // The base's state, the stars, both mappers' settings and Phase. Not
   // visited: the textures (loaded once) and CloudLayer, whose disc the
   // mapper replaces in every Render before it is added (the rest stays black).

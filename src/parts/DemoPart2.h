@@ -27,6 +27,7 @@ class TDemoPart2 final : public TDemoPart {
   void Restart() override;
   void Process() override;
   void Render() override;
+  bool RepeatedRenderChangesNothing() const override { return true; }
   // The base's state, the stars, Phase and the blends' weight; a load mixes
   // the blends again for that weight. Not visited: the textures (loaded
   // once), the mappers (built once) and CloudLayer, whose disc the mapper

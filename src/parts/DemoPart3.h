@@ -23,6 +23,7 @@ class TDemoPart3 final : public TDemoPart {
   void Process() override;
   // Black, then the fire's Output alpha-blended at (0, 0).
   void Render() override;
+  bool RepeatedRenderChangesNothing() const override { return true; }
   // The base's state, then the fire's.
   void VisitState(TStateVisitor& state) override;
   const char* ClassName() const override { return "TDemoPart3"; }

@@ -14,6 +14,7 @@ class TDemoPartBexil final : public TAuthorCard {
 
   std::int32_t Duration() override { return 490; }
   void Render() override;
+  bool RepeatedRenderChangesNothing() const override { return true; }
   const char* ClassName() const override { return "TDemoPartBexil"; }
 };
 

@@ -33,6 +33,7 @@ class TDemoPartC final : public TDemoPart {
   // Shades field 0 (whichever field is current) into WaterBitmap and
   // copies it onto Image.
   void Render() override;
+  bool RepeatedRenderChangesNothing() const override { return true; }
   // The base's state, the frame's top row and left column of WaterBitmap
   // (which Render leaves as Restart or the constructor set them), both
   // fields, Current and the drop point. Not visited: the rest of

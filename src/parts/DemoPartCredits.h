@@ -25,6 +25,7 @@ class TDemoPartCredits final : public TDemoPart {
   void Restart() override;
   void Process() override;
   void Render() override;
+  bool RepeatedRenderChangesNothing() const override { return true; }
   void VisitState(TStateVisitor& state) override;
   const char* ClassName() const override { return "TDemoPartCredits"; }
 

@@ -36,6 +36,7 @@ class TDemoPartGreetz final : public TDemoPart {
   void Restart() override;
   void Process() override;
   void Render() override;
+  bool RepeatedRenderChangesNothing() const override { return true; }
   // The base's state and the line positions. Not visited: the lines (added
   // at construction), the font and its picture (loaded once) and the text
   // and half bitmaps, which every Render fills and reduces whole.

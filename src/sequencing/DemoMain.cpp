@@ -104,8 +104,7 @@ void TDemoMain::ComposeFrame() {
   ShownMapper_ = ActiveMapper();
   if (Current_ < PartCount()) {
     TDemoPart& p = *Parts_[static_cast<std::size_t>(Current_)];
-    p.Render();
-    p.Render();
+    p.RenderForFrame();
     if (InTransition_) {
       if (!IsLast(Current_)) Parts_[static_cast<std::size_t>(Current_) + 1]->Render();
       Trans_->Render();

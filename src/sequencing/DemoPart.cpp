@@ -19,6 +19,11 @@ void TDemoPart::Process() { ++Counter_; }
 
 void TDemoPart::Render() {}
 
+void TDemoPart::RenderForFrame() {
+  Render();
+  if (!RepeatedRenderChangesNothing()) Render();
+}
+
 void TDemoPart::VisitState(TStateVisitor& state) {
   state.Fields(Counter_, MapperIndex_);
   Image_->VisitState(state);

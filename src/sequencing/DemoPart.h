@@ -29,6 +29,13 @@ class TDemoPart {
   virtual void Process();
   // Draws the current state into Image. Nothing by default.
   virtual void Render();
+  // What one shown frame asks of the current part: Render twice (a part
+  // that filters its own layers at every Render smears them twice a
+  // frame), or once where the second Render would change nothing.
+  void RenderForFrame();
+  // True when a Render right after another leaves Image, every field and
+  // the shared random generator as the first left them. False by default.
+  virtual bool RepeatedRenderChangesNothing() const { return false; }
   // Everything Restart, Process and Render change, saved or restored for a
   // checkpoint: Counter, MapperIndex and Image here; an override visits
   // its own fields after calling this one. Restoring a part's state and

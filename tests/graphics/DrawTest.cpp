@@ -2,9 +2,17 @@
 // formulas on tiny bitmaps, and the common clipping frame.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+#include <utility>
+#include <vector>
+
+#include "base/Cpu.h"
 #include "graphics/BitmapEx.h"
+#include "graphics/ColorLerp.h"
 #include "graphics/ColorSwap.h"
 #include "graphics/ImageBytes.h"
+#include "graphics/ShrinkRows.h"
 
 namespace vt {
 namespace {
@@ -190,6 +198,29 @@ TEST(LerpColorTest, BytesRoundHalfToEven) {
   for (const TCase& c : cases) EXPECT_EQ(TBitmapEx::LerpColor(c.A, c.B, c.T), c.Want) << std::hex << c.Want;
 }
 
+TEST(LerpColorTest, TheVectorPathEqualsThePlainOne) {
+  // Every row fraction j / rows of glyphs up to 64 rows (the gradients'
+  // weights, ties among them) on random colour pairs, then weights outside
+  // [0, 1] whose bytes carry, saturate or are not numbers.
+#if defined(__x86_64__)
+  if (!HaveAvx2()) GTEST_SKIP() << "no AVX2";
+  std::mt19937 random(11);
+  auto check = [](std::uint32_t a, std::uint32_t b, double t) {
+    ASSERT_EQ(lerp::LerpColorAvx2(a, b, t), lerp::LerpColorScalar(a, b, t))
+        << std::hex << a << " " << b << " at " << t;
+  };
+  for (int rows = 1; rows <= 64; ++rows) {
+    for (int j = 0; j <= rows; ++j) {
+      for (int k = 0; k < 40; ++k) check(static_cast<std::uint32_t>(random()), static_cast<std::uint32_t>(random()), static_cast<double>(j) / rows);
+    }
+  }
+  for (double t : {-1.0, -0.5, 1.5, 2.0, 1e6, -1e9, 3e10, 1e300, -1e300, std::nan(""), HUGE_VAL, -HUGE_VAL})
+    for (int k = 0; k < 40; ++k) check(static_cast<std::uint32_t>(random()), static_cast<std::uint32_t>(random()), t);
+#else
+  GTEST_SKIP() << "x86-64 only";
+#endif
+}
+
 TEST(ShrinkHalfTest, BoxAverageOfEveryByteIncludingAlpha) {
   TBitmapEx src(160, 100), dst(3, 3);
   src.Fill(kWhite);
@@ -216,11 +247,11 @@ TEST(ShrinkHalfTest, BoxAverageOfEveryByteIncludingAlpha) {
 
 TEST(ShrinkHalfTest, EveryByteOfEveryBoxAtEveryWidth) {
   // Pseudo-random pixels with all-0 and all-255 boxes mixed in, on widths
-  // that reach the four-pixel steps and the single-pixel tail: each dest
+  // that reach the eight- and four-pixel steps and the single-pixel tails: each dest
   // byte is the sum of its box's four bytes divided by 4, rounded down.
   std::uint32_t seed = 12345;
   auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
-  for (int w : {1, 2, 3, 4, 5, 7, 8, 9, 40, 80}) {
+  for (int w : {1, 2, 3, 4, 5, 7, 8, 9, 12, 15, 16, 17, 40, 80}) {
     TBitmapEx src(2 * w + 1, 6), dst;
     for (int y = 0; y < 6; ++y)
       for (int x = 0; x < 2 * w + 1; ++x) src.SetPixel(x, y, y == 2 ? 0xFFFFFFFFu : y == 4 ? 0u : next());
@@ -238,6 +269,33 @@ TEST(ShrinkHalfTest, EveryByteOfEveryBoxAtEveryWidth) {
         }
         ASSERT_EQ(dst.GetPixel(x, y), want) << "width " << w << " at " << x << ", " << y;
       }
+    }
+  }
+}
+
+TEST(ShrinkHalfTest, TheVectorRowsEqualThePlainRow) {
+  // Random rows with saturated and empty pixels mixed in, at every width
+  // up to 40 (every tail after the eight- and four-pixel steps).
+  std::mt19937 random(7);
+  const std::pair<const char*, decltype(&shrink::ShrinkRow)> paths[] = {
+      {"ShrinkRow", &shrink::ShrinkRow},
+#if defined(__SSE2__)
+      {"SSE2", &shrink::ShrinkRowSse2},
+#endif
+  };
+  for (std::int32_t n = 0; n <= 40; ++n) {
+    std::vector<std::uint32_t> s0(2 * n + 1), s1(2 * n + 1), want(n + 1, 0x5A5A5A5Au);
+    for (auto* row : {&s0, &s1}) {
+      for (auto& p : *row) {
+        const std::uint32_t r = random();
+        p = r % 5 == 0 ? 0xFFFFFFFFu : r % 7 == 0 ? 0u : r;
+      }
+    }
+    shrink::ShrinkRowScalar(s0.data(), s1.data(), want.data(), n);
+    for (const auto& [name, row] : paths) {
+      std::vector<std::uint32_t> got(n + 1, 0x5A5A5A5Au);
+      row(s0.data(), s1.data(), got.data(), n);
+      ASSERT_EQ(got, want) << name << " at width " << n;  // the last pixel untouched as well
     }
   }
 }

@@ -245,12 +245,16 @@ TEST(FxRowsTest, TheRowQuotientIsTheClampedQuotientAroundEveryMultipleOfEveryDiv
 TEST(FxRowsTest, TheRowEqualsTheScalarPathForAnyKernelsAndPixels) {
   // Random pixels under random kernels: weights small and of either sign as
   // the scenes build them, or anywhere in the int16 range; divisors from
-  // negative to the largest.
+  // negative to the largest; widths from 3 to 70, for every tail after the
+  // vector blocks.
   std::mt19937 random(24);
-  const std::int32_t width = 67;
-  std::vector<std::uint32_t> rows[3], vector(width, 0x12345678u), scalar(width, 0x12345678u);
-  std::vector<TFxKernel> kernels(width);
+  std::vector<std::uint32_t> rows[3], vector, scalar;
+  std::vector<TFxKernel> kernels;
   for (int round = 0; round < 2000; ++round) {
+    const std::int32_t width = 3 + (round / 2) % 68;
+    vector.assign(static_cast<std::size_t>(width), 0x12345678u);
+    scalar.assign(static_cast<std::size_t>(width), 0x12345678u);
+    kernels.resize(static_cast<std::size_t>(width));
     for (auto& row : rows) {
       row.resize(width);
       for (auto& p : row) p = static_cast<std::uint32_t>(random());

@@ -134,6 +134,24 @@ TEST_F(DemoMainRender, OutgoingPartsConverterDuringTheTransition) {
   ExpectConvertedWith(1);
 }
 
+// A part that says a second Render changes nothing renders once a frame,
+// as current part and as incoming one; the outgoing part still twice.
+TEST(DemoMain, RepeatSafePartRendersOnceAFrame) {
+  TSequencerFixture f({{200, 3, 0xFFFF8000u}, {300, 1, 0xFF20C040u, -1, true}});
+  f.Main->Initialize();
+  f.RunTo(200);  // in the transition since step 140
+  ASSERT_TRUE(f.Main->InTransition());
+  f.Main->DoRender();
+  EXPECT_EQ(f.Part(0).Renders, 2);
+  EXPECT_EQ(f.Part(1).Renders, 1);
+  f.RunTo(261);
+  ASSERT_EQ(f.Main->Current(), 1);
+  f.Main->DoRender();
+  f.Main->DoRender();
+  EXPECT_EQ(f.Part(1).Renders, 3);
+  EXPECT_EQ(f.Main->Frame().GetPixel(5, 5), 0xFF20C040u);
+}
+
 TEST_F(DemoMainRender, EndSequenceAndFinished) {
   F.RunTo(141);
   const std::vector<TTransTile> tiles = F.Main->Trans().Tiles();

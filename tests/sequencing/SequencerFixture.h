@@ -17,6 +17,7 @@ struct TPartEntry {
   std::int32_t Mapper = 0;
   std::uint32_t Color = 0xFF000000u;  // raw pixel value each Render fills with
   std::int32_t StopCountingAt = -1;   // Counter stays here once reached
+  bool RepeatChangesNothing = false;  // what RepeatedRenderChangesNothing says
 };
 
 // A part that fills its picture with one colour and logs its calls.
@@ -41,6 +42,7 @@ class TTestPart final : public TDemoPart {
     Image().Fill(Entry_.Color);
     if (MapperAfterRender >= 0) SetMapperIndex(MapperAfterRender);
   }
+  bool RepeatedRenderChangesNothing() const override { return Entry_.RepeatChangesNothing; }
   const char* ClassName() const override { return "TTestPart"; }
 
   int Restarts = 0;

@@ -1,6 +1,6 @@
 // Every part's checkpoint against its own uninterrupted run, with the show's
 // real pictures: a part plays from Restart as the sequencer drives it (one
-// Process and two Render calls a step) through its span and the half
+// Process and the frame's renders a step) through its span and the half
 // transition after it, saving its state and the generator's seed at five
 // moments. Once it has played to the end, each moment is restored, latest
 // first, and played on: every picture must equal the uninterrupted run's.
@@ -35,8 +35,7 @@ std::uint64_t PictureDigest(const TBitmapEx& image) {
 
 void PlayStep(TDemoPart& part) {
   part.Process();
-  part.Render();
-  part.Render();
+  part.RenderForFrame();
 }
 
 struct TMoment {

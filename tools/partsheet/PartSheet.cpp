@@ -200,8 +200,7 @@ int Run(const TOptions& o) {
   for (int step = 1; step <= limit; ++step) {
     part->Process();
     const std::int32_t m = part->MapperIndex();
-    part->Render();
-    part->Render();
+    part->RenderForFrame();
     if (o.Yellow && step >= o.From) yellow.Add(step, part->Image());
     if (step >= o.From && step % o.Every == 0) {
       mappers[static_cast<std::size_t>(m)].Convert(part->Image(), console);

@@ -5,10 +5,6 @@
 #include <cinttypes>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "base/Exception.h"
 #include "console/Cp437.h"
 #include "console/Utf8Text.h"
@@ -16,28 +12,47 @@
 namespace vt {
 
 namespace {
-// How a byte opens its piece of the JSON text: copied, after a backslash,
-// as a backslash and a letter (the controls JSON has short escapes for:
-// the frames' cursor moves), as \u00XX, or a UTF-8 sequence.
-enum : std::uint8_t { kCopy, kBackslash, kShortEscape, kControl, kNonAscii };
+// The JSON text of each byte below 0x80: itself, or a backslash and the
+// byte (quote, backslash), a backslash and a letter (the controls JSON has
+// short escapes for: the frames' cursor moves), or \u00XX. Eight bytes an
+// entry, so a piece is written with one eight-byte copy and Size says how
+// many of them count.
+struct TAsciiPiece {
+  char Text[7] = {};
+  std::uint8_t Size = 0;
+};
+static_assert(sizeof(TAsciiPiece) == 8);
 
-struct TByteClasses {
-  std::uint8_t Of[256] = {};
-  char Letter[32] = {};
-  constexpr TByteClasses() {
-    for (int b = 0; b < 256; ++b) {
-      Of[b] = b < 0x20 || b == 0x7F ? kControl : b >= 0x80 ? kNonAscii : kCopy;
+struct TAsciiPieces {
+  TAsciiPiece Of[128] = {};
+  constexpr TAsciiPieces() {
+    constexpr char kHex[] = "0123456789abcdef";
+    for (int b = 0; b < 128; ++b) {
+      TAsciiPiece& p = Of[b];
+      if (b < 0x20 || b == 0x7F) {
+        const char text[6] = {'\\', 'u', '0', '0', kHex[b >> 4], kHex[b & 15]};
+        for (int i = 0; i < 6; ++i) p.Text[i] = text[i];
+        p.Size = 6;
+      } else if (b == '"' || b == '\\') {
+        p.Text[0] = '\\';
+        p.Text[1] = static_cast<char>(b);
+        p.Size = 2;
+      } else {
+        p.Text[0] = static_cast<char>(b);
+        p.Size = 1;
+      }
     }
-    Of[static_cast<unsigned char>('"')] = kBackslash;
-    Of[static_cast<unsigned char>('\\')] = kBackslash;
     const char shorts[][2] = {{'\b', 'b'}, {'\t', 't'}, {'\n', 'n'}, {'\f', 'f'}, {'\r', 'r'}};
     for (const auto& [control, letter] : shorts) {
-      Of[static_cast<unsigned char>(control)] = kShortEscape;
-      Letter[static_cast<unsigned char>(control)] = letter;
+      TAsciiPiece& p = Of[static_cast<unsigned char>(control)];
+      p = TAsciiPiece{};
+      p.Text[0] = '\\';
+      p.Text[1] = letter;
+      p.Size = 2;
     }
   }
 };
-constexpr TByteClasses kByteClasses;
+constexpr TAsciiPieces kAsciiPieces;
 
 bool Continuation(unsigned char b) { return b >= 0x80 && b <= 0xBF; }
 
@@ -60,49 +75,13 @@ char* WriteJsonString(char* out, std::string_view text) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t size = text.size();
   for (std::size_t at = 0; at < size;) {
-#if defined(__SSE2__)
-    // Sixteen bytes at a time up to the first one that is not copied as it
-    // is (signed, the bytes from 0x80 up are below 0x20 too). The store may
-    // run past the copied bytes: the room has it, and what follows
-    // overwrites it.
-    // Only from a byte that is copied: in runs of multi-byte characters
-    // (most of a frame) the vectors would stop at once.
-    while (at + 16 <= size && kByteClasses.Of[bytes[at]] == kCopy) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
-      const __m128i special =
-          _mm_or_si128(_mm_or_si128(_mm_cmplt_epi8(v, _mm_set1_epi8(0x20)), _mm_cmpeq_epi8(v, _mm_set1_epi8(0x7F))),
-                       _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'))));
-      const auto mask = static_cast<unsigned>(_mm_movemask_epi8(special));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
-      const std::size_t plain = mask == 0 ? 16 : static_cast<std::size_t>(__builtin_ctz(mask));
-      out += plain;
-      at += plain;
-      if (mask != 0) break;
-    }
-    if (at == size) break;
-#endif
     const unsigned char c = bytes[at];
-    switch (kByteClasses.Of[c]) {
-      case kCopy:
-        *out++ = static_cast<char>(c);
-        ++at;
-        continue;
-      case kBackslash:
-        *out++ = '\\';
-        *out++ = static_cast<char>(c);
-        ++at;
-        continue;
-      case kShortEscape:
-        *out++ = '\\';
-        *out++ = kByteClasses.Letter[c];
-        ++at;
-        continue;
-      case kControl:
-        out = WriteControl(out, c);
-        ++at;
-        continue;
-      default:
-        break;
+    if (c < 0x80) {
+      const TAsciiPiece& piece = kAsciiPieces.Of[c];
+      std::memcpy(out, &piece, sizeof piece);
+      out += piece.Size;
+      ++at;
+      continue;
     }
     // Two bytes, U+00A0 .. U+07FF (U+0080 .. U+009F are C1 controls).
     if (c >= 0xC2 && c <= 0xDF && at + 1 < size && Continuation(bytes[at + 1]) &&
@@ -137,8 +116,9 @@ char* WriteJsonString(char* out, std::string_view text) {
 }
 
 // Room WriteJsonString needs at most: six bytes for each byte (a control
-// as \u00XX; U+FFFD takes three for each invalid byte) and the quotes.
-std::size_t JsonRoom(std::size_t size) { return 6 * size + 2; }
+// as \u00XX; U+FFFD takes three for each invalid byte) and the quotes,
+// with one byte more where the eight-byte copy of a last short piece ends.
+std::size_t JsonRoom(std::size_t size) { return 6 * size + 3; }
 
 std::string JsonText(const std::string& s) { return TAsciicastWriter::JsonString({s.data(), s.size()}); }
 }  // namespace
