@@ -104,7 +104,7 @@ struct TCollector {
   }
 };
 
-TCollector CollectPlain(TCollector c, const TRowsPlace& place, const TConsoleCell* now, TConsoleCell* last) {
+TCollector CollectPlain(TCollector c, const TRowsPlace place, const TConsoleCell* now, TConsoleCell* last) {
   for (std::int32_t r = 0; r < place.Height; ++r) {
     const std::size_t offset = place.First + static_cast<std::size_t>(r) * place.Stride;
     const std::uint32_t rowCell = static_cast<std::uint32_t>(place.ScreenY + r) << 16 |
@@ -135,7 +135,7 @@ TCollector CollectPlain(TCollector c, const TRowsPlace& place, const TConsoleCel
                             solid);
 }
 
-__attribute__((target("avx2"))) TCollector CollectAvx2(TCollector c, const TRowsPlace& place,
+__attribute__((target("avx2"))) TCollector CollectAvx2(TCollector c, const TRowsPlace place,
                                                        const TConsoleCell* now, TConsoleCell* last) {
   alignas(32) std::uint32_t shown[8];
   for (std::int32_t r = 0; r < place.Height; ++r) {
