@@ -74,21 +74,7 @@ if [ "$quick" = 0 ]; then
     tmux -L "$sock" -f /dev/null new-session -d -s perf -x 80 -y 52 \
       "cd '$2' && SDL_AUDIODRIVER=dummy ./vorthalune --seed 1 2>/dev/null; touch '$work/$1.done'; exec sleep 3600"
     tmux -L "$sock" set -g status off
-    python3 -c '
-import os, pty, select, struct, fcntl, termios, sys, time
-pid, fd = pty.fork()
-if pid == 0:
-    os.execvp("tmux", ["tmux", "-L", sys.argv[1], "attach", "-t", "perf"])
-fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 52, 80, 0, 0))
-# Read with a timeout: once the show ends the client writes nothing more.
-while not os.path.exists(sys.argv[2]):
-    try:
-        if select.select([fd], [], [], 0.5)[0]:
-            os.read(fd, 65536)
-    except OSError:
-        time.sleep(0.1)
-os.kill(pid, 9)
-' "$sock" "$work/$1.done" >/dev/null 2>&1 &
+    python3 "$root/scripts/perf/tmux-client.py" "$sock" perf "$work/$1.done" >/dev/null 2>&1 &
   }
   ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
   sb="vtfig$$before" sa="vtfig$$after"
