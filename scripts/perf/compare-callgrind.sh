@@ -57,7 +57,7 @@ if [ "${VT_COMPARE_CHECK:-0}" = 1 ]; then
   for op in diff16 difftc caca; do
     [ -n "${ir[$op]:-}" ] || { echo "compare-callgrind: the check needs $op measured" >&2; exit 1; }
   done
-  # The colour groups cost some 32 instructions a cell (78 times fewer
+  # The colour groups cost some 31.6 instructions a cell (80 times fewer
   # than libcaca); the bound leaves room for noise between compilers.
   min_ratio=70
   [ $((ir[diff16] * min_ratio)) -le "${ir[caca]}" ] && [ $((ir[difftc] * min_ratio)) -le "${ir[caca]}" ]
