@@ -84,7 +84,8 @@ struct TCollector {
     ++Out;
   }
 
-  // Cell w at the terminal cell, where it was old (they differ).
+  // Cell w at the terminal cell, where the terminal shows old (they
+  // differ).
   void AddIfSeen(std::uint32_t cell, std::uint32_t w, std::uint32_t old) {
     if (((w ^ old) & kShownBits) == 0) return;
     const std::uint32_t solid = kSolidShows[CharOf(w)];
@@ -173,10 +174,6 @@ __attribute__((target("avx2"))) TCollector CollectAvx2(TCollector c, const TRows
   return c;
 }
 #endif
-
-}  // namespace
-
-namespace {
 
 // The collector by value to the loops: its pointers stay in registers.
 template <typename Loop>

@@ -1,7 +1,6 @@
-// The changed cells of the viewport against the last frame: found a
-// vector at a time, kept where they look different (ShownColours), sent
-// in colour groups (TChangeOrder) with the shortest cursor moves between
-// them (WriteTravel), taken into the last frame; one call a frame.
+// The cells of the viewport that look different from the last frame
+// (CollectChangedCells), sent in colour groups (TChangeOrder) with the
+// shortest cursor moves between them (WriteTravel); one call a frame.
 #include <cstring>
 
 #include "console/CellWords.h"
