@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/Numeric.h"
 #include "graphics/BitmapEx.h"
 #include "graphics/BlendRows.h"
 #include "graphics/ColorSwap.h"
@@ -167,6 +168,17 @@ void TBitmapEx::BlendPixel(std::int32_t x, std::int32_t y, std::uint32_t color) 
   const std::uint32_t r = Mix(static_cast<std::int32_t>(Byte(color, 2)),
                               static_cast<std::int32_t>(Byte(p, 2)), w);
   p = b | (g << 8) | (r << 16);
+}
+
+std::uint32_t TBitmapEx::LerpColor(std::uint32_t color1, std::uint32_t color2, double t) {
+  std::uint32_t result = 0;
+  for (int k = 0; k < 4; ++k) {
+    const double a = Byte(color1, k), b = Byte(color2, k);
+    // Each rounded byte is added at its position (a value outside 0..255,
+    // only possible for t outside [0, 1], carries as a sum would).
+    result += static_cast<std::uint32_t>(RoundHalfEven((b - a) * t + a)) << (8 * k);
+  }
+  return result;
 }
 
 void TBitmapEx::ShrinkHalf(TBitmapEx& dest) {

@@ -2,14 +2,11 @@
 // formulas on tiny bitmaps, and the common clipping frame.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <random>
 #include <utility>
 #include <vector>
 
-#include "base/Cpu.h"
 #include "graphics/BitmapEx.h"
-#include "graphics/ColorLerp.h"
 #include "graphics/ColorSwap.h"
 #include "graphics/ImageBytes.h"
 #include "graphics/ShrinkRows.h"
@@ -196,29 +193,6 @@ TEST(LerpColorTest, BytesRoundHalfToEven) {
       {0xFF000000u, 0x00FF0000u, 0.5, 0x80800000u},  // 127.5 -> 128 both ways
   };
   for (const TCase& c : cases) EXPECT_EQ(TBitmapEx::LerpColor(c.A, c.B, c.T), c.Want) << std::hex << c.Want;
-}
-
-TEST(LerpColorTest, TheVectorPathEqualsThePlainOne) {
-  // Every row fraction j / rows of glyphs up to 64 rows (the gradients'
-  // weights, ties among them) on random colour pairs, then weights outside
-  // [0, 1] whose bytes carry, saturate or are not numbers.
-#if defined(__x86_64__)
-  if (!HaveAvx2()) GTEST_SKIP() << "no AVX2";
-  std::mt19937 random(11);
-  auto check = [](std::uint32_t a, std::uint32_t b, double t) {
-    ASSERT_EQ(lerp::LerpColorAvx2(a, b, t), lerp::LerpColorScalar(a, b, t))
-        << std::hex << a << " " << b << " at " << t;
-  };
-  for (int rows = 1; rows <= 64; ++rows) {
-    for (int j = 0; j <= rows; ++j) {
-      for (int k = 0; k < 40; ++k) check(static_cast<std::uint32_t>(random()), static_cast<std::uint32_t>(random()), static_cast<double>(j) / rows);
-    }
-  }
-  for (double t : {-1.0, -0.5, 1.5, 2.0, 1e6, -1e9, 3e10, 1e300, -1e300, std::nan(""), HUGE_VAL, -HUGE_VAL})
-    for (int k = 0; k < 40; ++k) check(static_cast<std::uint32_t>(random()), static_cast<std::uint32_t>(random()), t);
-#else
-  GTEST_SKIP() << "x86-64 only";
-#endif
 }
 
 TEST(ShrinkHalfTest, BoxAverageOfEveryByteIncludingAlpha) {
