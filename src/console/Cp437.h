@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <cstring>
 #include <string_view>
 
 namespace vt {
@@ -22,6 +23,12 @@ struct TUtf8Char {
 extern const std::array<TUtf8Char, 256> kCp437Utf8Table;
 // Inline: the encoder calls it for every cell it sends.
 inline const TUtf8Char& Cp437Utf8(std::uint8_t code) { return kCp437Utf8Table[code]; }
+// Writes code's UTF-8 at p as one 4-byte copy (the bytes and the length
+// after them: the caller's buffer has a byte of slack); returns the end.
+inline char* PutCp437(char* p, std::uint8_t code) {
+  std::memcpy(p, &kCp437Utf8Table[code], sizeof(TUtf8Char));
+  return p + kCp437Utf8Table[code].Length;
+}
 
 struct TRgb {
   std::uint8_t R, G, B;

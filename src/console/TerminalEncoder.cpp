@@ -102,15 +102,10 @@ void TTerminalEncoder::PutCells(const TConsoleCell* cells, std::int32_t count) {
   for (std::int32_t i = 0; i < count; ++i) {
     const std::uint32_t attr = cells[i].Attr & 0xFFu;
     if (static_cast<std::int32_t>(attr) != t.Pen) {
-      const TColorSeq* q = SeqFor(mode, t.Pen, attr);
-      std::memcpy(t.P, q->Text, sizeof q->Text);
-      t.P += q->Length;
+      t.P = PutColours(t.P, mode, t.Pen, attr);
       t.Pen = static_cast<std::int32_t>(attr);
     }
-    // Three bytes and the length after them: the buffer has slack.
-    const TUtf8Char& u = kCp437Utf8Table[cells[i].Char];
-    std::memcpy(t.P, &u, sizeof u);
-    t.P += u.Length;
+    t.P = PutCp437(t.P, cells[i].Char);
     // At the last column the cursor stays put with a pending wrap.
     if (t.Col >= lastCol) {
       t.Wrap = true;

@@ -29,14 +29,6 @@ inline std::uint8_t RewriteChar(std::uint32_t w, std::uint32_t pen) {
   return SolidColour(w) == pen >> 4 ? 0x20 : 0;
 }
 
-inline char* PutChar(char* p, std::uint32_t ch) {
-  // Three bytes and the length after them: the buffer has slack.
-  std::uint32_t u;
-  std::memcpy(&u, &kCp437Utf8Table[ch], sizeof u);
-  std::memcpy(p, &u, sizeof u);
-  return p + (u >> 24);
-}
-
 // The gap of one or two cells before col on the cursor's row written again
 // (RewriteChar), where that takes fewer bytes than the way forward; false
 // where a cell cannot be.
@@ -65,9 +57,7 @@ void WriteChanges(TTermState& term, std::span<const TChange> changes, std::int32
   const TRowEnd end(lastCol);
   for (const TChange& c : changes) {
     if (c.Attr != t.Pen) {
-      const TColorSeq* q = SeqFor(Mode, t.Pen, c.Attr);
-      std::memcpy(t.P, q->Text, sizeof q->Text);
-      t.P += q->Length;
+      t.P = PutColours(t.P, Mode, t.Pen, c.Attr);
       t.Pen = c.Attr;
     }
     const std::int32_t col = c.Col, row = c.Row;
@@ -84,7 +74,7 @@ void WriteChanges(TTermState& term, std::span<const TChange> changes, std::int32
       t.P = WriteTravel(t.P, t.Col, t.Row, t.Wrap, col, row, end);
       t.Row = row;
     }
-    t.P = PutChar(t.P, c.Char);
+    t.P = PutCp437(t.P, c.Char);
     // At the last column the cursor stays, a wrap pending.
     t.Wrap = col >= lastCol;
     t.Col = t.Wrap ? col : col + 1;
@@ -109,7 +99,6 @@ void TTerminalEncoder::DrawChangedRows(const TConsoleCell* cells, TConsoleCell* 
   } else {
     WriteChanges<0>(Term_, ordered, lastCol, last, place);
   }
-
 }
 
 }  // namespace vt

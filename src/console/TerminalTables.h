@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace vt::terminal {
@@ -28,5 +29,13 @@ inline std::string_view Parameters(const TColorSeq& q) { return {q.Text + 2, q.L
 // The sequence from the pen's colours to the attribute's (low byte);
 // nullptr when they are the same. An unknown pen needs both colours.
 const TColorSeq* SeqFor(int mode, std::int32_t pen, std::uint32_t attr);
+
+// The sequence from pen to attr (they differ) written at p as one fixed-size
+// copy (the caller's buffer has the slack); returns the end.
+inline char* PutColours(char* p, int mode, std::int32_t pen, std::uint32_t attr) {
+  const TColorSeq* q = SeqFor(mode, pen, attr);
+  std::memcpy(p, q->Text, sizeof q->Text);
+  return p + q->Length;
+}
 
 }  // namespace vt::terminal

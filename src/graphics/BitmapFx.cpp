@@ -129,7 +129,7 @@ void TFxObject::Apply(TBitmapEx& bitmap) {
   Source_.Assign(bitmap);  // same size every frame: the copy reuses its storage
   for (std::int32_t y = 1; y + 1 < Height_; ++y)
     fx::ConvolveRow(Source_.ScanLine32(y - 1), Source_.ScanLine32(y), Source_.ScanLine32(y + 1),
-                bitmap.ScanLine32(y), &Kernels_[Index(0, y)], Width_);
+                    bitmap.ScanLine32(y), &Kernels_[Index(0, y)], Width_);
 }
 
 }  // namespace vt
